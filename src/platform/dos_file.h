@@ -1,0 +1,91 @@
+// Files and directories by DOS name, with DOS error codes.
+//
+// Every name is a DOS name ("C:\TERMINE\PRIVAT.TQ7", "privat.tq7", "..\x", "/home/me/x");
+// dos_names.h maps it to the host file. Every operation returns 0 or a DOS error code
+// (2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+// 6 invalid handle, 15 invalid drive, 17 not the same device, 18 no more files,
+// 100 read fault, 101 write fault / disk full, ...), the codes the file-error dialog
+// shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+using DosError = int;
+inline constexpr DosError dosOk = 0;
+inline constexpr DosError dosFileNotFound = 2;
+inline constexpr DosError dosPathNotFound = 3;
+inline constexpr DosError dosTooManyOpenFiles = 4;
+inline constexpr DosError dosAccessDenied = 5;
+inline constexpr DosError dosInvalidHandle = 6;
+inline constexpr DosError dosInvalidDrive = 15;
+inline constexpr DosError dosNotSameDevice = 17;
+inline constexpr DosError dosNoMoreFiles = 18;
+inline constexpr DosError dosReadFault = 100;
+inline constexpr DosError dosWriteFault = 101;  // also "disk full" on a write
+
+// A file's date and time stamp as the host keeps it (exact, with nanoseconds).
+struct FileTime {
+  std::int64_t seconds = 0;      // since 1970-01-01 UTC
+  std::int32_t nanoseconds = 0;
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();  // closes
+
+  enum class Access { readOnly, readWrite };
+
+  // Opens an existing file.
+  DosError open(std::string_view dosName, Access access = Access::readWrite);
+  // Creates a file, or truncates an existing one; opened read/write.
+  DosError create(std::string_view dosName);
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& dosName() const { return dosName_; }
+
+  // Reads up to n bytes at pos; *got receives the count (short at the end of file).
+  DosError readAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got);
+  // Reads exactly n bytes at pos; a short read is dosReadFault.
+  DosError readExactAt(std::uint64_t pos, void* buffer, std::size_t n);
+  DosError writeAt(std::uint64_t pos, const void* buffer, std::size_t n);
+  DosError size(std::uint64_t& bytes) const;
+  DosError truncate(std::uint64_t bytes);
+  DosError flush();  // data reaches the disk (fsync)
+  DosError getTime(FileTime& time) const;
+  DosError setTime(const FileTime& time);
+  DosError close();
+
+  int hostHandle() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string dosName_;
+};
+
+DosError deleteFile(std::string_view dosName);
+DosError renameFile(std::string_view from, std::string_view to);  // 17 across file systems
+DosError getFileTime(std::string_view dosName, FileTime& time);
+DosError setFileTime(std::string_view dosName, const FileTime& time);
+DosError getFileSize(std::string_view dosName, std::uint64_t& bytes);
+bool isExistingFile(std::string_view dosName);
+bool isExistingDirectory(std::string_view dosName);
+
+// Reads or writes a whole file (convenience for small files: configuration, calendars).
+DosError readWholeFile(std::string_view dosName, std::vector<std::uint8_t>& bytes);
+// Writes to a temporary file beside the target and renames it over the target,
+// so a failure never leaves a half-written file under the real name.
+DosError writeWholeFile(std::string_view dosName, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// What the framework needs from a screen and its input, behind one interface:
+// Terminal (ncursesw) for the real program, Headless (cell buffer and scripted events)
+// for tests. Views never talk to a backend; the application flushes the one screen
+// buffer here.
+#pragma once
+
+#include <memory>
+
+#include "textui/event.h"
+#include "textui/screen_buffer.h"
+
+namespace textui {
+
+enum class ScreenKind { color, blackWhite, monochrome };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual Point size() const = 0;
+  virtual ScreenKind screenKind() const = 0;
+
+  // Shows the buffer; only cells that differ from the last flush are sent.
+  virtual void flush(const ScreenBuffer& screen) = 0;
+  virtual void setCursor(Point where, bool visible, bool insertShape) = 0;
+
+  // Waits at most timeoutMs (0: do not wait) for the next key, mouse or resize event.
+  virtual bool pollEvent(Event& event, int timeoutMs) = 0;
+
+  // Hands the terminal to another program and takes it back afterwards.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+
+  virtual void beep() {}
+};
+
+}  // namespace textui

@@ -1,0 +1,63 @@
+# Helpers for end-to-end tests: run the real binary in a private tmux server.
+# Source it, then: e2e_start "cmd args" [cols rows]; e2e_keys F10; e2e_wait_for "text";
+# e2e_screen; e2e_wait_exit; e2e_finish. Every test gets its own temporary directory
+# ($E2E_TMP) and tmux socket, removed at the end.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/molvenda-e2e.XXXXXX")
+E2E_SOCKET="$E2E_TMP/tmux.sock"
+E2E_SESSION=e2e
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  e2e_screen >&2 || true
+  exit 1
+}
+
+# e2e_start COMMAND [COLS ROWS]: runs COMMAND (a shell command line) in a new pane;
+# its exit code is written to $E2E_TMP/exit_code when it ends.
+e2e_start() {
+  local cmd=$1 cols=${2:-80} rows=${3:-25}
+  : >"$E2E_TMP/exit_code.tmp"
+  e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x "$cols" -y "$rows" \
+    "cd '$E2E_TMP' && $cmd; echo \$? >'$E2E_TMP/exit_code'; stty -a >'$E2E_TMP/stty_after' 2>&1; sleep 30"
+  e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
+}
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+
+# e2e_wait_for TEXT [SECONDS]: waits until TEXT (a fixed string) is on the screen.
+e2e_wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    e2e_screen | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  e2e_fail "did not see '$text' within ${limit}s"
+}
+
+# e2e_wait_exit [SECONDS]: waits for the program to end and prints its exit code.
+e2e_wait_exit() {
+  local limit=${1:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if [[ -s "$E2E_TMP/exit_code" ]]; then
+      cat "$E2E_TMP/exit_code"
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "program did not end within ${limit}s"
+}
+
+e2e_finish() { echo "PASS: $(basename "$0")"; }
