@@ -1,0 +1,99 @@
+// How logic asks the user.
+//
+// Logic below the windows never opens a dialog itself: it asks the current Prompter.
+// The application installs one backed by message boxes and input boxes; tests install
+// a ScriptedPrompter (scripted_prompter.h). Until one is installed, the default
+// answers every question with "give up" / cancel, so batch code never waits.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace common {
+
+// Answers of message boxes: the framework's command numbers.
+inline constexpr int cmOK = 10;
+inline constexpr int cmCancel = 11;  // also Esc
+inline constexpr int cmYes = 12;
+inline constexpr int cmNo = 13;
+
+// Answers of the file-error dialog.
+inline constexpr int retryAnswer = 10000;
+inline constexpr int giveUpAnswer = 10001;
+
+// choose() returns this when the question was cancelled.
+inline constexpr int choiceCancelled = -1;
+
+// Message kinds; their window titles are "Warnung", "Achtung", "Information", "Bestätigen".
+enum class MessageKind { warning, error, information, confirmation };
+std::string_view messageTitle(MessageKind kind);
+
+// Buttons of a message, shown left to right in this order: "~J~a", "~N~ein", "O~K~", "Zurück".
+inline constexpr unsigned buttonYes = 0x1;
+inline constexpr unsigned buttonNo = 0x2;
+inline constexpr unsigned buttonOK = 0x4;
+inline constexpr unsigned buttonCancel = 0x8;
+inline constexpr unsigned buttonsYesNoCancel = buttonYes | buttonNo | buttonCancel;
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // Shows a message (CP437; 13 breaks a line, 3 at a line start centres it) and returns
+  // the answer of the pressed button (cmYes, cmNo, cmOK, cmCancel).
+  virtual int showMessage(MessageKind kind, std::string_view text, unsigned buttons) = 0;
+
+  // Offers one of several answers; returns the index of the chosen entry or choiceCancelled.
+  virtual int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) = 0;
+
+  // Asks for a line of text of at most maxLength characters, starting with `initial`;
+  // secret hides what is typed (passwords). Nothing when cancelled.
+  virtual std::optional<std::string> askText(std::string_view title, std::string_view label,
+                                             std::string_view initial, std::size_t maxLength,
+                                             bool secret = false) = 0;
+
+  // The file-error dialog: "Datei <name>: <error text>! - / Wiederholen?" with
+  // "~J~a", "~N~ein", "Zurück". Returns retryAnswer for "~J~a", giveUpAnswer otherwise.
+  virtual int reportFileError(std::string_view fileName, platform::DosError code);
+
+  // A one-line notice while a long operation runs; empty by default.
+  virtual void showWaitNotice(std::string_view text);
+  virtual void hideWaitNotice();
+
+  // A yes/no question titled "Bestätigen"; true only for "~J~a".
+  bool confirm(std::string_view text, unsigned buttons = buttonYes | buttonNo);
+};
+
+// The process-wide prompter. setPrompter(nullptr) brings back the default one;
+// it returns the one that was current before.
+Prompter& prompter();
+Prompter* setPrompter(Prompter* prompter);
+
+// Installs a prompter for the lifetime of the object.
+class ScopedPrompter {
+ public:
+  explicit ScopedPrompter(Prompter& p) : previous_(setPrompter(&p)) {}
+  ScopedPrompter(const ScopedPrompter&) = delete;
+  ScopedPrompter& operator=(const ScopedPrompter&) = delete;
+  ~ScopedPrompter() { setPrompter(previous_); }
+
+ private:
+  Prompter* previous_;
+};
+
+// The retry loop of every file operation: runs op (returning a DosError) until it
+// succeeds or the user gives up after the file-error dialog. Returns the last code.
+template <class Op>
+platform::DosError withRetry(std::string_view fileName, Op op) {
+  for (;;) {
+    platform::DosError e = op();
+    if (e == platform::dosOk) return e;
+    if (prompter().reportFileError(fileName, e) != retryAnswer) return e;
+  }
+}
+
+}  // namespace common

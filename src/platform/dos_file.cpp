@@ -1,0 +1,267 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/dos_names.h"
+
+namespace platform {
+namespace {
+
+DosError resolve(std::string_view dosName, std::string& host) { return hostPathOf(dosName, host); }
+
+bool isDirectoryFd(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+DosError openHost(const std::string& host, int flags, int& fd) {
+  fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return dosErrorOfPath(errno, host);
+  if (isDirectoryFd(fd)) {  // DOS opens no directory as a file
+    ::close(fd);
+    fd = -1;
+    return dosAccessDenied;
+  }
+  return dosOk;
+}
+
+DosError timeOfStat(const struct stat& st, FileTime& time) {
+  time.seconds = st.st_mtim.tv_sec;
+  time.nanoseconds = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
+  return dosOk;
+}
+
+}  // namespace
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), dosName_(std::move(other.dosName_)) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    dosName_ = std::move(other.dosName_);
+  }
+  return *this;
+}
+
+DosFile::~DosFile() { close(); }
+
+DosError DosFile::open(std::string_view dosName, Access access) {
+  close();
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  int fd = -1;
+  if (DosError e = openHost(host, access == Access::readOnly ? O_RDONLY : O_RDWR, fd); e != dosOk) return e;
+  fd_ = fd;
+  dosName_ = std::string(dosName);
+  return dosOk;
+}
+
+DosError DosFile::create(std::string_view dosName) {
+  close();
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  int fd = -1;
+  if (DosError e = openHost(host, O_RDWR | O_CREAT | O_TRUNC, fd); e != dosOk) return e;
+  fd_ = fd;
+  dosName_ = std::string(dosName);
+  return dosOk;
+}
+
+DosError DosFile::readAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got) {
+  if (got != nullptr) *got = 0;
+  if (fd_ < 0) return dosInvalidHandle;
+  std::size_t done = 0;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (done < n) {
+    ssize_t r = ::pread(fd_, bytes + done, n - done, static_cast<off_t>(pos + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return dosErrorOf(errno, IoDirection::reading);
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  if (got != nullptr) *got = done;
+  return dosOk;
+}
+
+DosError DosFile::readExactAt(std::uint64_t pos, void* buffer, std::size_t n) {
+  std::size_t got = 0;
+  if (DosError e = readAt(pos, buffer, n, &got); e != dosOk) return e;
+  return got == n ? dosOk : dosReadFault;
+}
+
+DosError DosFile::writeAt(std::uint64_t pos, const void* buffer, std::size_t n) {
+  if (fd_ < 0) return dosInvalidHandle;
+  std::size_t done = 0;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (done < n) {
+    ssize_t w = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(pos + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return dosErrorOf(errno, IoDirection::writing);
+    }
+    if (w == 0) return dosWriteFault;
+    done += static_cast<std::size_t>(w);
+  }
+  return dosOk;
+}
+
+DosError DosFile::size(std::uint64_t& bytes) const {
+  if (fd_ < 0) return dosInvalidHandle;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return dosErrorOf(errno, IoDirection::reading);
+  bytes = static_cast<std::uint64_t>(st.st_size);
+  return dosOk;
+}
+
+DosError DosFile::truncate(std::uint64_t bytes) {
+  if (fd_ < 0) return dosInvalidHandle;
+  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) return dosErrorOf(errno, IoDirection::writing);
+  return dosOk;
+}
+
+DosError DosFile::flush() {
+  if (fd_ < 0) return dosInvalidHandle;
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return dosErrorOf(errno, IoDirection::writing);
+  return dosOk;
+}
+
+DosError DosFile::getTime(FileTime& time) const {
+  if (fd_ < 0) return dosInvalidHandle;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return dosErrorOf(errno, IoDirection::reading);
+  return timeOfStat(st, time);
+}
+
+DosError DosFile::setTime(const FileTime& time) {
+  if (fd_ < 0) return dosInvalidHandle;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(time.seconds);
+  times[1].tv_nsec = time.nanoseconds;
+  if (::futimens(fd_, times) != 0) return dosErrorOf(errno, IoDirection::writing);
+  return dosOk;
+}
+
+DosError DosFile::close() {
+  if (fd_ < 0) return dosOk;
+  int fd = std::exchange(fd_, -1);
+  dosName_.clear();
+  if (::close(fd) != 0 && errno != EINTR) return dosErrorOf(errno, IoDirection::writing);
+  return dosOk;
+}
+
+DosError deleteFile(std::string_view dosName) {
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dosAccessDenied;
+  if (::unlink(host.c_str()) != 0) return dosErrorOfPath(errno, host);
+  return dosOk;
+}
+
+DosError renameFile(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  if (DosError e = resolve(from, hostFrom); e != dosOk) return e;
+  if (DosError e = resolve(to, hostTo); e != dosOk) return e;
+  struct stat st {};
+  if (::lstat(hostFrom.c_str(), &st) != 0) return dosErrorOfPath(errno, hostFrom);
+  // As on DOS, a rename never replaces an existing file (unless it is the same one
+  // written in another case).
+  struct stat target {};
+  if (::lstat(hostTo.c_str(), &target) == 0 && !(target.st_dev == st.st_dev && target.st_ino == st.st_ino))
+    return dosAccessDenied;
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) return dosErrorOfPath(errno, hostTo);
+  return dosOk;
+}
+
+DosError getFileTime(std::string_view dosName, FileTime& time) {
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) return dosErrorOfPath(errno, host);
+  return timeOfStat(st, time);
+}
+
+DosError setFileTime(std::string_view dosName, const FileTime& time) {
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(time.seconds);
+  times[1].tv_nsec = time.nanoseconds;
+  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) return dosErrorOfPath(errno, host, IoDirection::writing);
+  return dosOk;
+}
+
+DosError getFileSize(std::string_view dosName, std::uint64_t& bytes) {
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) return dosErrorOfPath(errno, host);
+  if (S_ISDIR(st.st_mode)) return dosAccessDenied;
+  bytes = static_cast<std::uint64_t>(st.st_size);
+  return dosOk;
+}
+
+bool isExistingFile(std::string_view dosName) {
+  std::string host;
+  if (resolve(dosName, host) != dosOk) return false;
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool isExistingDirectory(std::string_view dosName) {
+  std::string host;
+  if (resolve(dosName, host) != dosOk) return false;
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+DosError readWholeFile(std::string_view dosName, std::vector<std::uint8_t>& bytes) {
+  DosFile file;
+  if (DosError e = file.open(dosName, DosFile::Access::readOnly); e != dosOk) return e;
+  std::uint64_t n = 0;
+  if (DosError e = file.size(n); e != dosOk) return e;
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(n));
+  std::size_t got = 0;
+  if (DosError e = file.readAt(0, data.data(), data.size(), &got); e != dosOk) return e;
+  data.resize(got);
+  bytes = std::move(data);
+  return file.close();
+}
+
+DosError writeWholeFile(std::string_view dosName, const std::vector<std::uint8_t>& bytes) {
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  std::string temp = host + ".~mv";
+  int fd = -1;
+  if (DosError e = openHost(temp, O_RDWR | O_CREAT | O_TRUNC, fd); e != dosOk) return e;
+  DosError result = dosOk;
+  std::size_t done = 0;
+  while (done < bytes.size() && result == dosOk) {
+    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0)
+      result = w < 0 ? dosErrorOf(errno, IoDirection::writing) : dosWriteFault;
+    else
+      done += static_cast<std::size_t>(w);
+  }
+  if (result == dosOk && ::fsync(fd) != 0 && errno != EINVAL) result = dosErrorOf(errno, IoDirection::writing);
+  if (::close(fd) != 0 && result == dosOk && errno != EINTR) result = dosErrorOf(errno, IoDirection::writing);
+  if (result == dosOk && ::rename(temp.c_str(), host.c_str()) != 0) result = dosErrorOfPath(errno, host, IoDirection::writing);
+  if (result != dosOk) ::unlink(temp.c_str());
+  return result;
+}
+
+}  // namespace platform

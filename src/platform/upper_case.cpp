@@ -1,0 +1,29 @@
+#include "platform/upper_case.h"
+
+namespace platform {
+
+unsigned char upperCaseChar(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 129: return 154;                                   // ü -> Ü
+    case 130: case 136: case 137: case 138: return 144;     // é ê ë è -> É
+    case 131: case 133: case 160: return 'A';               // â à á
+    case 132: return 142;                                   // ä -> Ä
+    case 134: return 143;                                   // å -> Å
+    case 140: case 141: case 161: return 'I';               // î ì í
+    case 145: return 146;                                   // æ -> Æ
+    case 148: return 153;                                   // ö -> Ö
+    case 150: case 151: case 163: return 'U';               // û ù ú
+    case 164: return 165;                                   // ñ -> Ñ
+    case 225: return 'S';                                   // ß
+    default: return c;
+  }
+}
+
+std::string upperCase(std::string_view cp437) {
+  std::string out(cp437);
+  for (char& c : out) c = static_cast<char>(upperCaseChar(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace platform

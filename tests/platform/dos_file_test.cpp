@@ -1,0 +1,206 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/dos_names.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+using namespace platform;
+
+std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+
+std::string hostContents(const std::string& host) {
+  std::string out;
+  if (FILE* f = std::fopen(host.c_str(), "rb")) {
+    char buffer[256];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+TEST(DosFile, WritesAndReadsAtPositions) {
+  support::TempDrive drive;
+  DosFile f;
+  ASSERT_EQ(f.create(drive.dos("DATA.TQ7")), dosOk);
+  EXPECT_TRUE(f.isOpen());
+  EXPECT_EQ(f.dosName(), drive.dos("DATA.TQ7"));
+  ASSERT_EQ(f.writeAt(0, "hello", 5), dosOk);
+  ASSERT_EQ(f.writeAt(10, "world", 5), dosOk);  // a gap reads as zeros
+  std::uint64_t size = 0;
+  ASSERT_EQ(f.size(size), dosOk);
+  EXPECT_EQ(size, 15u);
+
+  char buffer[20] = {};
+  std::size_t got = 0;
+  ASSERT_EQ(f.readAt(8, buffer, 20, &got), dosOk);
+  EXPECT_EQ(got, 7u);  // short at the end of the file
+  EXPECT_EQ(std::string(buffer, got), std::string("\0\0world", 7));
+  EXPECT_EQ(f.readExactAt(12, buffer, 3), dosOk);
+  EXPECT_EQ(f.readExactAt(12, buffer, 4), dosReadFault);
+
+  ASSERT_EQ(f.truncate(5), dosOk);
+  ASSERT_EQ(f.size(size), dosOk);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(f.flush(), dosOk);
+  EXPECT_EQ(f.close(), dosOk);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_EQ(hostContents(drive.host("DATA.TQ7")), "hello");
+
+  // Open again read-only: reading works, writing is refused.
+  ASSERT_EQ(f.open(drive.dos("data.tq7"), DosFile::Access::readOnly), dosOk);
+  EXPECT_EQ(f.readExactAt(0, buffer, 5), dosOk);
+  EXPECT_NE(f.writeAt(0, "x", 1), dosOk);
+}
+
+TEST(DosFile, MovedFileKeepsItsHandle) {
+  support::TempDrive drive;
+  DosFile a;
+  ASSERT_EQ(a.create(drive.dos("A")), dosOk);
+  DosFile b(std::move(a));
+  EXPECT_FALSE(a.isOpen());
+  EXPECT_TRUE(b.isOpen());
+  EXPECT_EQ(b.writeAt(0, "1", 1), dosOk);
+  DosFile c;
+  c = std::move(b);
+  EXPECT_EQ(c.writeAt(1, "2", 1), dosOk);
+  c.close();
+  EXPECT_EQ(hostContents(drive.host("A")), "12");
+}
+
+TEST(DosFile, ClosedFileGivesInvalidHandle) {
+  DosFile f;
+  char b = 0;
+  std::uint64_t n = 0;
+  FileTime t;
+  EXPECT_EQ(f.readExactAt(0, &b, 1), dosInvalidHandle);
+  EXPECT_EQ(f.writeAt(0, &b, 1), dosInvalidHandle);
+  EXPECT_EQ(f.size(n), dosInvalidHandle);
+  EXPECT_EQ(f.truncate(0), dosInvalidHandle);
+  EXPECT_EQ(f.flush(), dosInvalidHandle);
+  EXPECT_EQ(f.getTime(t), dosInvalidHandle);
+  EXPECT_EQ(f.setTime(t), dosInvalidHandle);
+  EXPECT_EQ(f.close(), dosOk);
+}
+
+TEST(DosFile, MissingAndWrongNamesGiveDosCodes) {
+  support::TempDrive drive;
+  ASSERT_EQ(::mkdir(drive.host("DIR").c_str(), 0777), 0);
+  std::ofstream(drive.host("FILE")) << "x";
+  ASSERT_EQ(mapDrive('R', ""), dosOk);
+  struct Case {
+    std::string name;
+    DosError open, create;
+  } cases[] = {
+      {drive.dos("NOFILE.TQ7"), dosFileNotFound, dosOk},
+      {drive.dos("NODIR\\X.TQ7"), dosPathNotFound, dosPathNotFound},
+      {drive.dos("FILE\\X.TQ7"), dosPathNotFound, dosPathNotFound},  // a file used as directory
+      {drive.dos("DIR"), dosAccessDenied, dosAccessDenied},
+      {"R:\\X.TQ7", dosInvalidDrive, dosInvalidDrive},
+      {drive.dos(std::string(260, 'N')), dosPathNotFound, dosPathNotFound},
+      // 200 times "ä": a legal DOS length, but 400 bytes of UTF-8, more than the host takes
+      {drive.dos(std::string(200, '\x84')), dosNameTooLong, dosNameTooLong},
+  };
+  for (const Case& c : cases) {
+    DosFile f;
+    EXPECT_EQ(f.open(c.name), c.open) << c.name;
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(f.create(c.name), c.create) << c.name;
+    f.close();
+    std::uint64_t n = 0;
+    FileTime t;
+    std::vector<std::uint8_t> bytes;
+    if (c.open != dosOk && c.open != dosAccessDenied) {
+      EXPECT_EQ(getFileSize(c.name, n), c.create == dosOk ? dosOk : c.open) << c.name;
+      EXPECT_EQ(readWholeFile(c.name, bytes), c.create == dosOk ? dosOk : c.open) << c.name;
+    }
+    (void)t;
+  }
+}
+
+TEST(DosFile, DeleteAndRename) {
+  support::TempDrive drive;
+  ASSERT_EQ(writeWholeFile(drive.dos("A.TQ7"), bytesOf("a")), dosOk);
+  ASSERT_EQ(writeWholeFile(drive.dos("B.TQ7"), bytesOf("b")), dosOk);
+  // DOS never replaces a file by renaming onto it.
+  EXPECT_EQ(renameFile(drive.dos("A.TQ7"), drive.dos("B.TQ7")), dosAccessDenied);
+  EXPECT_EQ(hostContents(drive.host("B.TQ7")), "b");
+  EXPECT_EQ(renameFile(drive.dos("A.TQ7"), drive.dos("C.TQ7")), dosOk);
+  EXPECT_FALSE(isExistingFile(drive.dos("A.TQ7")));
+  EXPECT_EQ(hostContents(drive.host("C.TQ7")), "a");
+  EXPECT_EQ(renameFile(drive.dos("A.TQ7"), drive.dos("D.TQ7")), dosFileNotFound);
+  EXPECT_EQ(renameFile(drive.dos("C.TQ7"), drive.dos("NODIR\\D.TQ7")), dosPathNotFound);
+  // Renaming to the same name in another case is allowed.
+  EXPECT_EQ(renameFile(drive.dos("C.TQ7"), drive.dos("c.tq7")), dosOk);
+
+  EXPECT_EQ(deleteFile(drive.dos("B.TQ7")), dosOk);
+  EXPECT_EQ(deleteFile(drive.dos("B.TQ7")), dosFileNotFound);
+  EXPECT_EQ(deleteFile(drive.dos("NODIR\\B.TQ7")), dosPathNotFound);
+  ASSERT_EQ(::mkdir(drive.host("SUB").c_str(), 0777), 0);
+  EXPECT_EQ(deleteFile(drive.dos("SUB")), dosAccessDenied);
+  EXPECT_TRUE(isExistingDirectory(drive.dos("sub")));
+  EXPECT_FALSE(isExistingFile(drive.dos("sub")));
+}
+
+TEST(DosFile, RenameAcrossFileSystemsIsNotSameDevice) {
+  struct stat a {}, b {};
+  if (::stat("/dev/shm", &b) != 0) GTEST_SKIP() << "no /dev/shm";
+  support::TempDrive disk;
+  support::TempDrive shm("/dev/shm");
+  ASSERT_EQ(::stat(disk.hostRoot().c_str(), &a), 0);
+  if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system as the temporary directory";
+  ASSERT_EQ(writeWholeFile(disk.dos("X"), bytesOf("x")), dosOk);
+  EXPECT_EQ(renameFile(disk.dos("X"), shm.dos("X")), dosNotSameDevice);
+  EXPECT_TRUE(isExistingFile(disk.dos("X")));
+}
+
+TEST(DosFile, TimesAreKeptExactly) {
+  support::TempDrive drive;
+  ASSERT_EQ(writeWholeFile(drive.dos("T"), bytesOf("t")), dosOk);
+  FileTime stamp{1'700'000'000, 123'456'789};
+  ASSERT_EQ(setFileTime(drive.dos("T"), stamp), dosOk);
+  FileTime read;
+  ASSERT_EQ(getFileTime(drive.dos("t"), read), dosOk);
+  EXPECT_EQ(read, stamp);
+
+  DosFile f;
+  ASSERT_EQ(f.open(drive.dos("T")), dosOk);
+  FileTime other{1'600'000'000, 5};
+  ASSERT_EQ(f.setTime(other), dosOk);
+  ASSERT_EQ(f.getTime(read), dosOk);
+  EXPECT_EQ(read, other);
+  EXPECT_EQ(getFileTime(drive.dos("NONE"), read), dosFileNotFound);
+  EXPECT_EQ(setFileTime(drive.dos("NONE"), other), dosFileNotFound);
+}
+
+TEST(DosFile, WholeFileWriteReplacesAtomically) {
+  support::TempDrive drive;
+  ASSERT_EQ(writeWholeFile(drive.dos("CFG"), bytesOf("first")), dosOk);
+  ASSERT_EQ(writeWholeFile(drive.dos("cfg"), bytesOf("second")), dosOk);  // same file, found by case
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(readWholeFile(drive.dos("CFG"), bytes), dosOk);
+  EXPECT_EQ(bytes, bytesOf("second"));
+  ASSERT_EQ(writeWholeFile(drive.dos("EMPTY"), {}), dosOk);
+  ASSERT_EQ(readWholeFile(drive.dos("EMPTY"), bytes), dosOk);
+  EXPECT_TRUE(bytes.empty());
+  // No temporary file is left beside the target.
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(drive.hostRoot())) ++entries;
+  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(writeWholeFile(drive.dos("NODIR\\CFG"), bytesOf("x")), dosPathNotFound);
+}
+
+TEST(DosFile, FullDiskIsAWriteFault) {
+  DosFile f;
+  if (f.open("C:\\DEV\\FULL") != dosOk) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(f.writeAt(0, "x", 1), dosWriteFault);
+}
+
+}  // namespace
