@@ -1,0 +1,107 @@
+#include "app/startup.h"
+
+#include "app/command_line.h"
+
+namespace app {
+
+bool hasDirectoryPart(std::string_view name) {
+  return name.find_first_of(":\\/") != std::string_view::npos;
+}
+
+bool hasExtension(std::string_view name) {
+  auto sep = name.find_last_of(":\\/");
+  std::string_view last = sep == std::string_view::npos ? name : name.substr(sep + 1);
+  auto dot = last.find_last_of('.');
+  return dot != std::string_view::npos && dot != 0;
+}
+
+namespace {
+
+std::string withExtension(std::string_view name, std::string_view ext) {
+  std::string full(name);
+  if (!hasExtension(full)) full += ext;
+  return full;
+}
+
+}  // namespace
+
+StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& parameters,
+                          const StartupHooks& hooks, std::string* loadedPrinterDriver) {
+  config.todayFiles.clear();
+  config.wholeFiles.clear();
+  config.calendarsToLoad.clear();
+  config.calendarsToShow.clear();
+  config.todayFiles.reserve(10);
+  config.quitWhenNothingToday = true;
+
+  auto absolute = [&](std::string_view name) {
+    return hooks.absoluteInCurrentDirectory ? hooks.absoluteInCurrentDirectory(name)
+                                            : std::string(name);
+  };
+  auto search = [&](std::string_view name, std::string_view ext) {
+    return hooks.searchOptionFile ? hooks.searchOptionFile(name, ext) : std::string();
+  };
+
+  // The default file, silently, in the current directory only.
+  if (hooks.readConfigFile) hooks.readConfigFile(config, absolute("MV4.CFG"), false);
+
+  for (const auto& parameter : parameters)
+    if (parseParameter(config, parameter, hooks.showError) == ParameterResult::showUsage)
+      return StartupOutcome::showUsage;
+
+  // The "/c" file comes last, so its single values win over the command line.
+  if (!config.extraConfigFile.empty() && hooks.readConfigFile)
+    hooks.readConfigFile(config, config.extraConfigFile, true);
+
+  if (config.manyLinesMode && !(hooks.isMonochrome && hooks.isMonochrome()) &&
+      hooks.switchToManyLines)
+    hooks.switchToManyLines();
+
+  if (!config.printerDriverName.empty() && hooks.loadPrinterDriver &&
+      hooks.loadPrinterDriver(config.printerDriverName) && loadedPrinterDriver)
+    *loadedPrinterDriver = optionText(config.printerDriverName);
+
+  if (!config.printerDefinitionName.empty() && hooks.loadPrinterDefinition)
+    hooks.loadPrinterDefinition(config.printerDefinitionName);
+
+  for (const auto& name : config.calendarsToLoad)
+    if (!name.empty() && hooks.loadCalendar) hooks.loadCalendar(name);
+
+  if (config.desktopAutoStore && hooks.loadDesktop) hooks.loadDesktop();
+
+  for (const auto& name : config.calendarsToShow) {
+    if (name.empty()) continue;
+    std::string found = search(name, ".CX3");
+    // Not found: the name as given, so that loading reports which file is missing.
+    if (found.empty()) found = withExtension(name, ".CX3");
+    if (!hasDirectoryPart(found)) found = absolute(found);
+    if (hooks.showCalendar) hooks.showCalendar(found);
+  }
+
+  for (const auto& name : config.todayFiles) {
+    if (name.empty()) continue;  // counts as a file that is nowhere
+    std::string found = search(name, ".TQ7");
+    if (found.empty() || !(hooks.fileExists && hooks.fileExists(found))) continue;
+    if (hooks.openToday && hooks.openToday(found, config.previewDays))
+      config.quitWhenNothingToday = false;
+  }
+
+  if (!config.todayFiles.empty() && config.quitWhenNothingToday) {
+    config.todayFiles.clear();
+    config.wholeFiles.clear();
+    config.calendarsToLoad.clear();
+    config.calendarsToShow.clear();
+    return StartupOutcome::nothingDueToday;
+  }
+
+  for (const auto& name : config.wholeFiles)
+    if (hooks.openWholeFile) hooks.openWholeFile(name.empty() ? std::string() : search(name, ".TQ7"));
+
+  config.todayFiles.clear();
+  config.wholeFiles.clear();
+  config.calendarsToLoad.clear();
+  config.calendarsToShow.clear();
+  return StartupOutcome::runEventLoop;
+}
+
+}  // namespace app

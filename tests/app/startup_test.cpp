@@ -1,0 +1,183 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+// A small world for the start-up: configuration files as lines, the files that
+// exist, which today files have something due, and a log of every step taken.
+struct World {
+  std::map<std::string, std::vector<std::string>> configFiles;
+  std::set<std::string> existing;
+  std::set<std::string> dueToday;
+  bool monochrome = false;
+  bool driverLoads = true;
+  std::vector<std::string> log;
+
+  StartupHooks hooks() {
+    StartupHooks h;
+    h.showError = [this](std::string_view t) { log.push_back("error " + std::string(t)); };
+    h.readConfigFile = [this](AppConfig& c, std::string_view name, bool report) {
+      log.push_back("config " + std::string(name) + (report ? " report" : ""));
+      auto it = configFiles.find(std::string(name));
+      if (it == configFiles.end()) return;
+      for (const auto& line : it->second) applyConfigLine(c, line, {});
+    };
+    h.absoluteInCurrentDirectory = [](std::string_view n) { return "D:\\WORK\\" + std::string(n); };
+    h.searchOptionFile = [this](std::string_view n, std::string_view ext) {
+      std::string full(n);
+      if (!hasExtension(full)) full += ext;
+      if (hasDirectoryPart(full)) return full;
+      return existing.count("C:\\DATA\\" + full) ? "C:\\DATA\\" + full : std::string();
+    };
+    h.fileExists = [this](std::string_view n) { return existing.count(std::string(n)) > 0; };
+    h.isMonochrome = [this] { return monochrome; };
+    h.switchToManyLines = [this] { log.push_back("many lines"); };
+    h.loadPrinterDriver = [this](std::string_view n) {
+      log.push_back("driver " + std::string(n));
+      return driverLoads;
+    };
+    h.loadPrinterDefinition = [this](std::string_view n) { log.push_back("definition " + std::string(n)); };
+    h.loadCalendar = [this](std::string_view n) { log.push_back("load calendar " + std::string(n)); };
+    h.loadDesktop = [this] { log.push_back("desktop"); };
+    h.showCalendar = [this](std::string_view n) { log.push_back("show calendar " + std::string(n)); };
+    h.openToday = [this](std::string_view n, int days) {
+      log.push_back("today " + std::string(n) + " " + std::to_string(days));
+      return dueToday.count(std::string(n)) > 0;
+    };
+    h.openWholeFile = [this](std::string_view n) { log.push_back("whole " + std::string(n)); };
+    return h;
+  }
+};
+
+TEST(RunStartup, StepsRunInTheirOrder) {
+  World w;
+  w.configFiles["D:\\WORK\\MV4.CFG"] = {"ZeigeKalender=bund", "LadeKalender=feier",
+                                        "DeskTopAutoStore=1", "TermineGlobal=c:\\all",
+                                        "TermineHeute=privat+", "VGA=1"};
+  w.existing = {"C:\\DATA\\PRIVAT.TQ7", "C:\\DATA\\BUND.CX3"};
+  AppConfig config;
+  std::string driver = "OLD";
+  auto outcome = runStartup(config, {"/tepson", "/dstd.pdf", "/x3", "/kmore"}, w.hooks(), &driver);
+  EXPECT_EQ(outcome, StartupOutcome::runEventLoop);
+  EXPECT_EQ(w.log, (std::vector<std::string>{
+                       "config D:\\WORK\\MV4.CFG", "many lines", "driver epson",
+                       "definition std.pdf", "load calendar FEIER", "load calendar more",
+                       "desktop", "show calendar C:\\DATA\\BUND.CX3", "today C:\\DATA\\PRIVAT.TQ7 3",
+                       "whole C:\\ALL.TQ7"}));
+  EXPECT_EQ(driver, "epson");
+  EXPECT_TRUE(config.todayFiles.empty() && config.wholeFiles.empty()) << "lists end with start-up";
+  EXPECT_EQ(config.previewDays, 3) << "settings outlive start-up";
+}
+
+TEST(RunStartup, ExtraConfigFileOverridesTheCommandLine) {
+  World w;
+  w.configFiles["D:\\WORK\\MV4.CFG"] = {"Voranzeige=9"};
+  w.configFiles["EXTRA"] = {"Voranzeige=9", "TermineGlobal=fromextra"};
+  AppConfig a;
+  runStartup(a, {"/x5", "/cEXTRA", "/gfromline"}, w.hooks());
+  EXPECT_EQ(a.previewDays, 9);
+  // The "/c" file's entries come after those of the command line.
+  EXPECT_EQ(w.log.back(), "whole ");
+  EXPECT_NE(std::find(w.log.begin(), w.log.end(), "config EXTRA report"), w.log.end());
+
+  World v;
+  v.configFiles["D:\\WORK\\MV4.CFG"] = {"Voranzeige=9"};
+  AppConfig b;
+  runStartup(b, {"/x5"}, v.hooks());
+  EXPECT_EQ(b.previewDays, 5) << "the command line overrides MV4.CFG";
+}
+
+TEST(RunStartup, TodayFilesDecideTheEnd) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> params;
+    std::set<std::string> existing;
+    std::set<std::string> due;
+    StartupOutcome expected;
+  };
+  const std::string p = "C:\\DATA\\PRIVAT.TQ7", t = "C:\\DATA\\TERMINE.TQ7";
+  const Case cases[] = {
+      {"file nowhere", {"/hTERMINE"}, {}, {}, StartupOutcome::nothingDueToday},
+      {"nothing due", {"/hTERMINE"}, {t}, {}, StartupOutcome::nothingDueToday},
+      {"plus keeps running", {"/hTERMINE+"}, {t}, {}, StartupOutcome::runEventLoop},
+      {"one of two due", {"/hTERMINE", "/hPRIVAT"}, {t, p}, {p}, StartupOutcome::runEventLoop},
+      {"no today file", {"/gALLES"}, {}, {}, StartupOutcome::runEventLoop},
+      {"empty name", {"/h"}, {}, {}, StartupOutcome::nothingDueToday},
+      {"usage wins", {"/hTERMINE", "?"}, {}, {}, StartupOutcome::showUsage},
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.existing = c.existing;
+    w.dueToday = c.due;
+    AppConfig config;
+    EXPECT_EQ(runStartup(config, c.params, w.hooks()), c.expected) << c.name;
+    if (c.expected == StartupOutcome::nothingDueToday) {
+      for (const auto& line : w.log)
+        EXPECT_NE(line.rfind("whole", 0), 0u) << c.name << ": no whole-file display after the end";
+    }
+  }
+}
+
+TEST(RunStartup, NothingDueEndsBeforeWholeFiles) {
+  World w;
+  AppConfig config;
+  EXPECT_EQ(runStartup(config, {"/hTERMINE", "/gALLES"}, w.hooks()), StartupOutcome::nothingDueToday);
+  EXPECT_EQ(w.log, std::vector<std::string>{"config D:\\WORK\\MV4.CFG"}) << "no message for a missing today file";
+}
+
+TEST(RunStartup, ManyLinesIgnoredOnMonochrome) {
+  World w;
+  w.monochrome = true;
+  AppConfig config;
+  runStartup(config, {"/v"}, w.hooks());
+  EXPECT_TRUE(config.manyLinesMode);
+  EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "many lines"), 0);
+}
+
+TEST(RunStartup, FailedDriverLeavesTheNameAsItWas) {
+  World w;
+  w.driverLoads = false;
+  AppConfig config;
+  std::string driver = "OLD";
+  runStartup(config, {"/tnone"}, w.hooks(), &driver);
+  EXPECT_EQ(driver, "OLD");
+}
+
+TEST(RunStartup, ShownCalendarNotFoundIsNamedAbsolute) {
+  World w;
+  AppConfig config;
+  runStartup(config, {"/sbund", "/sE:\\CAL\\X"}, w.hooks());
+  EXPECT_NE(std::find(w.log.begin(), w.log.end(), "show calendar D:\\WORK\\bund.CX3"), w.log.end());
+  EXPECT_NE(std::find(w.log.begin(), w.log.end(), "show calendar E:\\CAL\\X.CX3"), w.log.end());
+}
+
+TEST(RunStartup, ParameterErrorsGoOn) {
+  World w;
+  AppConfig config;
+  runStartup(config, {"/x101", "/q", "/x4"}, w.hooks());
+  EXPECT_EQ(config.previewDays, 4);
+  EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(),
+                          [](const std::string& l) { return l.rfind("error", 0) == 0; }),
+            2);
+}
+
+TEST(DosNameParts, DirectoryAndExtension) {
+  EXPECT_FALSE(hasDirectoryPart("PRIVAT"));
+  EXPECT_TRUE(hasDirectoryPart("C:PRIVAT"));
+  EXPECT_TRUE(hasDirectoryPart("..\\PRIVAT"));
+  EXPECT_TRUE(hasDirectoryPart("/home/x"));
+  EXPECT_TRUE(hasExtension("A.TQ7"));
+  EXPECT_FALSE(hasExtension("A"));
+  EXPECT_FALSE(hasExtension("C:\\X.D\\A"));
+  EXPECT_FALSE(hasExtension(".\\A"));
+}
+
+}  // namespace
+}  // namespace app
