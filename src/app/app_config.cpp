@@ -1,6 +1,6 @@
 #include "app/app_config.h"
 
-#include "app/upper_case.h"
+#include "platform/upper_case.h"
 #include "platform/cp437.h"
 
 namespace app {
@@ -94,11 +94,11 @@ void applyConfigLine(AppConfig& config, std::string_view line, const ShowError& 
       rawValue = line.substr(eq + 1);
     }
   }
-  std::string upperValue = upperCase(rawValue);
+  std::string upperValue = platform::upperCase(rawValue);
   std::string_view value = trimBlanks(upperValue);
   if (value.empty()) return;
 
-  switch (findKey(upperCase(trimBlanks(key)))) {
+  switch (findKey(platform::upperCase(trimBlanks(key)))) {
     case ConfigKey::todayFiles: {
       std::string_view name = value;
       if (name.back() == '+') {

@@ -1,0 +1,82 @@
+#include "app/config_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "common/prompter.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t maxLine = 255;
+
+// Splits text into lines (LF or CR LF; a Ctrl+Z ends the file), each cut to 255.
+std::vector<std::string> splitLines(std::string_view text, bool lastLineComplete) {
+  std::vector<std::string> lines;
+  auto eof = text.find('\x1A');
+  if (eof != std::string_view::npos) {
+    text = text.substr(0, eof);
+    lastLineComplete = true;
+  }
+  while (!text.empty()) {
+    auto lf = text.find('\n');
+    if (lf == std::string_view::npos && !lastLineComplete) break;  // cut off by a read error
+    std::string_view line = text.substr(0, lf);
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line.substr(0, maxLine));
+  }
+  return lines;
+}
+
+}  // namespace
+
+void readConfigFile(AppConfig& config, std::string_view name, bool report,
+                    const SearchPlaces& places, const ShowError& showError) {
+  std::string given(name);
+  if (given.empty()) return;
+  if (!hasExtension(given)) given += ".CFG";
+
+  std::string full = given;
+  if (!hasDirectoryPart(given)) full = searchOptionFile(given, ".CFG", places);
+  if (full.empty() || !platform::isExistingFile(full)) {
+    if (report && showError)
+      showError(std::string("Konfigurationsdatei "_cp) + given + " nicht gefunden!");
+    return;
+  }
+
+  platform::DosFile file;
+  if (common::withRetry(full, [&] { return file.open(full, platform::DosFile::Access::readOnly); }) !=
+      platform::dosOk)
+    return;
+
+  std::string bytes;
+  bool complete = true;
+  char buffer[4096];
+  for (std::uint64_t pos = 0;;) {
+    std::size_t got = 0;
+    platform::DosError e =
+        common::withRetry(full, [&] { return file.readAt(pos, buffer, sizeof buffer, &got); });
+    if (e != platform::dosOk) {
+      complete = false;  // given up: what was read so far stays applied
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+    pos += got;
+  }
+  file.close();
+
+  // A file written by a modern editor may be UTF-8; the program works in CP437.
+  if (platform::looksLikeUtf8(bytes)) bytes = platform::utf8ToCp437(bytes);
+
+  for (const auto& line : splitLines(bytes, complete))
+    if (!line.empty()) applyConfigLine(config, line, showError);
+}
+
+}  // namespace app
