@@ -22,9 +22,13 @@ class Backend {
 
   // Shows the buffer; only cells that differ from the last flush are sent.
   virtual void flush(const ScreenBuffer& screen) = 0;
+  // insertShape: the insert-mode cursor (a blinking underline); false gives the
+  // overwrite-mode block. Takes effect at once and is kept across flushes.
   virtual void setCursor(Point where, bool visible, bool insertShape) = 0;
 
-  // Waits at most timeoutMs (0: do not wait) for the next key, mouse or resize event.
+  // Waits at most timeoutMs (0: do not wait, negative: no limit) for the next key,
+  // mouse or resize event. After evResize, size() tells the new size and the next
+  // flush repaints everything.
   virtual bool pollEvent(Event& event, int timeoutMs) = 0;
 
   // Hands the terminal to another program and takes it back afterwards.
@@ -32,6 +36,13 @@ class Backend {
   virtual void resume() = 0;
 
   virtual void beep() {}
+
+  // Mouse settings: the longest interval between the two presses of a double click,
+  // and the left-handed swap of the buttons.
+  virtual void setDoubleClickDelay(int /*ms*/) {}
+  virtual void setMouseButtonsSwapped(bool /*swapped*/) {}
+  // Asks the terminal to change its size (the 43/50-line mode); false when it cannot.
+  virtual bool requestScreenSize(Point /*cells*/) { return false; }
 };
 
 }  // namespace textui

@@ -1,0 +1,48 @@
+// Turns the screen buffer into terminal output: keeps a copy of what the terminal
+// shows and writes only the cells that differ, each CP437 byte as its Unicode
+// character in UTF-8, attributes as the terminal's own strings. Pure: it appends
+// bytes to a string, the backend writes them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "textui/backend/attribute_map.h"
+#include "textui/backend/terminal_caps.h"
+#include "textui/screen_buffer.h"
+
+namespace textui {
+
+class ScreenWriter {
+ public:
+  ScreenWriter(const TerminalCaps& caps, ColourDepth depth);
+
+  // Appends what makes the terminal show `screen`; `visible` is the terminal's
+  // size (cells outside it are not written).
+  void render(const ScreenBuffer& screen, Point visible, std::string& out);
+  // Appends the cursor controls that differ from what the terminal has now.
+  void placeCursor(Point where, bool visible, bool insertShape, Point terminalSize, std::string& out);
+  // Forgets what the terminal shows: the next render clears and repaints all.
+  void invalidate();
+
+  // The UTF-8 form of a cell's CP437 byte on the screen (byte 0 is a blank).
+  static const std::string& glyphOf(std::uint8_t cp437);
+
+ private:
+  void moveTo(int x, int y, std::string& out);
+  void writeCell(Cell c, std::string& out);
+
+  const TerminalCaps& caps_;
+  std::array<std::string, 256> attrStrings_;
+  std::vector<Cell> shown_;
+  int width_ = 0, height_ = 0;
+  bool full_ = true;
+  int cursorX_ = -1, cursorY_ = -1;  // where the terminal's cursor is, -1: unknown
+  int attr_ = -1;                    // the attribute in force, -1: unknown
+  // The cursor as last placed: position, visibility, shape (-1: unknown).
+  Point placedAt_{-1, -1};
+  int placedVisible_ = -1, placedShape_ = -1;
+};
+
+}  // namespace textui

@@ -1,0 +1,249 @@
+#include "textui/backend/terminal_backend.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "textui/backend/terminal_restore.h"
+
+namespace textui {
+
+namespace {
+
+bool g_open = false;  // one terminal per process: the restore state is process-wide
+
+KeyDecoder::Millis nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool noColourRequested() {
+  const char* v = std::getenv("NO_COLOR");
+  return v != nullptr && *v != '\0';
+}
+
+termios rawModeOf(const termios& original) {
+  termios raw = original;
+  // No flow control (Ctrl+S, Ctrl+Q), no CR/LF translation (Enter and Ctrl+J differ),
+  // no signal keys (Ctrl+C, Ctrl+Z, Ctrl+\), no literal-next and discard (Ctrl+V, Ctrl+O).
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;  // reads return what is there; poll does the waiting
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+bool isLinuxConsole(const std::string& term) { return term.rfind("linux", 0) == 0; }
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options, std::string* error) {
+  auto fail = [error](const char* why) {
+    if (error) *error = why;
+    return std::unique_ptr<TerminalBackend>();
+  };
+  if (g_open) return fail("the terminal is already in use");
+  if (!::isatty(options.inputFd) || !::isatty(options.outputFd)) return fail("not a terminal");
+  termios original{};
+  if (::tcgetattr(options.inputFd, &original) != 0) return fail("cannot read the terminal settings");
+
+  std::string term = options.term;
+  if (term.empty()) {
+    const char* t = std::getenv("TERM");
+    term = t && *t ? t : "xterm";
+  }
+  TerminalCaps caps = TerminalCaps::ansi();
+  if (term == "dumb") return fail("the terminal cannot place the cursor (TERM=dumb)");
+  loadTerminfoCaps(term, options.outputFd, caps);  // unknown entries keep the ANSI set
+  caps.name = term;
+  return std::unique_ptr<TerminalBackend>(new TerminalBackend(options, std::move(caps), original));
+}
+
+TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps caps, const termios& original)
+    : options_(options),
+      caps_(std::move(caps)),
+      depth_(colourDepthOf(caps_.colours, options.honourNoColour && noColourRequested())),
+      kind_(depth_ == ColourDepth::none ? ScreenKind::monochrome : ScreenKind::color),
+      writer_(caps_, depth_),
+      original_(original),
+      raw_(rawModeOf(original)) {
+  g_open = true;
+  decoder_.setEscTimeout(options.escTimeoutMs);
+  for (const auto& k : caps_.keys) decoder_.addSequence(k.bytes, k.code, k.modifiers);
+
+  const bool mouse = options.mouse && caps_.mouse;
+  enterBytes_ = caps_.enterAltScreen + caps_.keypadOn;
+  if (mouse) enterBytes_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";  // press/release, drag, SGR form
+  // modifyOtherKeys level 1 (xterm, tmux): Ctrl+Enter, Ctrl+Tab and the like report
+  // their modifiers. The Linux console does not parse the ">" form, so it is not sent there.
+  if (!isLinuxConsole(caps_.name)) enterBytes_ += "\x1b[>4;1m";
+  enterBytes_ += caps_.resetAttributes + caps_.clearScreen;
+
+  leaveBytes_ = caps_.resetAttributes;
+  if (mouse) leaveBytes_ += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  if (!isLinuxConsole(caps_.name)) leaveBytes_ += "\x1b[>4m";
+  leaveBytes_ += caps_.cursorReset + caps_.showCursor + caps_.keypadOff + caps_.leaveAltScreen;
+
+  terminal_restore::arm(options_.outputFd, original_, raw_, enterBytes_, leaveBytes_);
+  readSize();
+  writer_.invalidate();
+}
+
+TerminalBackend::~TerminalBackend() {
+  terminal_restore::restore();
+  g_open = false;
+}
+
+void TerminalBackend::writeOut(const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    ssize_t w = ::write(options_.outputFd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd pfd{options_.outputFd, POLLOUT, 0};
+        ::poll(&pfd, 1, 100);
+        continue;
+      }
+      return;  // the terminal is gone; nothing sensible is left to do with the bytes
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void TerminalBackend::readSize() {
+  winsize ws{};
+  if (::ioctl(options_.outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+    terminalSize_ = Point{ws.ws_col, ws.ws_row};
+}
+
+Point TerminalBackend::size() const {
+  return Point{std::max(terminalSize_.x, kMinWidth), std::max(terminalSize_.y, kMinHeight)};
+}
+
+void TerminalBackend::flush(const ScreenBuffer& screen) {
+  if (suspended_) return;
+  out_.clear();
+  writer_.render(screen, terminalSize_, out_);
+  writer_.placeCursor(cursorAt_, cursorVisible_, cursorInsert_, terminalSize_, out_);
+  if (!out_.empty()) writeOut(out_);
+}
+
+void TerminalBackend::setCursor(Point where, bool visible, bool insertShape) {
+  cursorAt_ = where;
+  cursorVisible_ = visible;
+  cursorInsert_ = insertShape;
+  if (suspended_) return;
+  out_.clear();
+  writer_.placeCursor(cursorAt_, cursorVisible_, cursorInsert_, terminalSize_, out_);
+  if (!out_.empty()) writeOut(out_);
+}
+
+void TerminalBackend::beep() {
+  if (!suspended_) writeOut(caps_.alert.empty() ? std::string("\a") : caps_.alert);
+}
+
+bool TerminalBackend::requestScreenSize(Point cells) {
+  if (suspended_ || isLinuxConsole(caps_.name) || cells.x < kMinWidth || cells.y < kMinHeight) return false;
+  // xterm's window-size control; terminals without it ignore it, and a real change
+  // arrives as evResize.
+  writeOut("\x1b[8;" + std::to_string(cells.y) + ";" + std::to_string(cells.x) + "t");
+  return true;
+}
+
+bool TerminalBackend::handleWakeups() {
+  terminal_restore::Wakeups w = terminal_restore::takeWakeups();
+  if (!w.resized && !w.continued) return false;
+  Point before = terminalSize_;
+  readSize();
+  writer_.invalidate();
+  decoder_.mouse().reset();
+  if (w.resized || w.continued || before != terminalSize_) {
+    Event e;
+    e.what = evResize;
+    queue_.push_back(e);
+  }
+  return true;
+}
+
+void TerminalBackend::takeInput(KeyDecoder::Millis now) {
+  char buf[4096];
+  std::vector<Event> events;
+  for (;;) {
+    ssize_t n = ::read(options_.inputFd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), now, events);
+    if (static_cast<std::size_t>(n) < sizeof buf) break;
+  }
+  for (Event& e : events) queue_.push_back(e);
+}
+
+bool TerminalBackend::pollEvent(Event& event, int timeoutMs) {
+  if (suspended_) return false;
+  const KeyDecoder::Millis start = nowMs();
+  for (;;) {
+    if (!queue_.empty()) {
+      event = queue_.front();
+      queue_.pop_front();
+      return true;
+    }
+    KeyDecoder::Millis now = nowMs();
+    std::vector<Event> timed;
+    decoder_.tick(now, timed);
+    for (Event& e : timed) queue_.push_back(e);
+    if (!queue_.empty()) continue;
+
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      KeyDecoder::Millis left = start + timeoutMs - now;
+      wait = left > 0 ? static_cast<int>(left) : 0;
+    }
+    int deadline = decoder_.nextDeadline(now);
+    if (deadline >= 0 && (wait < 0 || deadline < wait)) wait = deadline;
+
+    pollfd fds[2] = {{options_.inputFd, POLLIN, 0}, {terminal_restore::wakeupFd(), POLLIN, 0}};
+    int count = fds[1].fd >= 0 ? 2 : 1;
+    int r = ::poll(fds, static_cast<nfds_t>(count), wait);
+    if (r < 0 && errno != EINTR) return false;
+    if (handleWakeups()) continue;
+    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      if ((fds[0].revents & POLLIN) == 0) return false;  // the terminal hung up
+      takeInput(nowMs());
+      continue;
+    }
+    if (timeoutMs >= 0 && nowMs() - start >= timeoutMs && decoder_.nextDeadline(nowMs()) != 0) return false;
+  }
+}
+
+void TerminalBackend::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  terminal_restore::restore();
+  decoder_.mouse().reset();
+}
+
+void TerminalBackend::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  terminal_restore::reenter();
+  Point before = terminalSize_;
+  readSize();
+  writer_.invalidate();
+  if (before != terminalSize_) {
+    Event e;
+    e.what = evResize;
+    queue_.push_back(e);
+  }
+}
+
+}  // namespace textui

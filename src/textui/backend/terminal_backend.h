@@ -1,0 +1,81 @@
+// The real screen: a terminal driven through its terminfo entry. Raw mode without
+// flow control and signal keys (Ctrl+S, Ctrl+Q, Ctrl+Z, Ctrl+C, Ctrl+V, Ctrl+O reach
+// the program), the alternate screen, the xterm mouse (SGR reports with drag),
+// resize as evResize, 16 PC colours or fewer, code page 437 shown as Unicode, and
+// the terminal given back on every way out.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <termios.h>
+
+#include "textui/backend/backend.h"
+#include "textui/backend/key_decoder.h"
+#include "textui/backend/screen_writer.h"
+#include "textui/backend/terminal_caps.h"
+
+namespace textui {
+
+struct TerminalOptions {
+  int inputFd = 0;
+  int outputFd = 1;
+  std::string term;  // empty: $TERM
+  bool mouse = true;
+  int escTimeoutMs = KeyDecoder::kDefaultEscTimeoutMs;
+  bool honourNoColour = true;  // NO_COLOR in the environment makes the screen monochrome
+};
+
+class TerminalBackend final : public Backend {
+ public:
+  // The smallest screen the program lays out; a smaller terminal shows its top-left part.
+  static constexpr int kMinWidth = 80, kMinHeight = 25;
+
+  // Takes the terminal; nullptr (and a reason in `error`) when the descriptors are
+  // not a terminal or another TerminalBackend is open.
+  static std::unique_ptr<TerminalBackend> open(const TerminalOptions& options, std::string* error = nullptr);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  Point size() const override;
+  ScreenKind screenKind() const override { return kind_; }
+  void flush(const ScreenBuffer& screen) override;
+  void setCursor(Point where, bool visible, bool insertShape) override;
+  bool pollEvent(Event& event, int timeoutMs) override;
+  void suspend() override;
+  void resume() override;
+  void beep() override;
+  void setDoubleClickDelay(int ms) override { decoder_.mouse().setDoubleClickDelay(ms); }
+  void setMouseButtonsSwapped(bool swapped) override { decoder_.mouse().setButtonsSwapped(swapped); }
+  bool requestScreenSize(Point cells) override;
+
+  // The real size of the terminal (may be below 80 x 25).
+  Point terminalSize() const { return terminalSize_; }
+  const TerminalCaps& caps() const { return caps_; }
+
+ private:
+  TerminalBackend(const TerminalOptions& options, TerminalCaps caps, const termios& original);
+  void writeOut(const std::string& bytes);
+  void readSize();
+  void takeInput(KeyDecoder::Millis now);
+  bool handleWakeups();
+
+  TerminalOptions options_;
+  TerminalCaps caps_;
+  ColourDepth depth_;
+  ScreenKind kind_;
+  ScreenWriter writer_;
+  KeyDecoder decoder_;
+  termios original_{};
+  termios raw_{};
+  std::string enterBytes_, leaveBytes_;
+  Point terminalSize_{kMinWidth, kMinHeight};
+  std::deque<Event> queue_;
+  Point cursorAt_{0, 0};
+  bool cursorVisible_ = false, cursorInsert_ = true;
+  bool suspended_ = false;
+  std::string out_;
+};
+
+}  // namespace textui

@@ -1,0 +1,52 @@
+// What a terminal can do and the strings that make it do it, read once from its
+// terminfo entry (or the built-in ANSI/xterm set when the entry is unknown), so the
+// rest of the backend never looks at terminfo itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "textui/keys.h"
+
+namespace textui {
+
+struct TerminalCaps {
+  std::string name;
+  int colours = 8;           // 0: none
+  bool autoMargins = true;   // writing the last column wraps
+  bool lateWrap = true;      // ... but only when the next character comes (xenl)
+  bool mouse = true;         // understands the xterm mouse modes
+
+  std::string clearScreen, resetAttributes, bold, blink, reverse, underline, invisible;
+  std::string hideCursor, showCursor, bigCursor;
+  std::string enterAltScreen, leaveAltScreen, keypadOn, keypadOff;
+  std::string marginsOff, marginsOn;
+  std::string alert;
+  std::string foreground[16], background[16];  // ANSI colour numbers 0-15
+  // DECSCUSR-style cursor shape: the strings for the insert and overwrite shapes and
+  // the reset; empty when the terminal has no such control.
+  std::string cursorInsert, cursorOverwrite, cursorReset;
+
+  // A key string the terminal sends, as terminfo names it.
+  struct KeyString {
+    std::string bytes;
+    KeyCode code;
+    std::uint8_t modifiers;
+  };
+  std::vector<KeyString> keys;
+
+  // The cursor motion to row, column (0-based).
+  std::string cursorAddress(int row, int col) const;
+
+  // The built-in set: an xterm-compatible terminal with 16 colours.
+  static TerminalCaps ansi();
+
+  std::string cupFormat;  // terminfo's cup when it is not the ANSI form
+};
+
+// Reads the terminfo entry `term` for the terminal on `fd`. False (and `caps` left
+// unchanged) when there is no such entry.
+bool loadTerminfoCaps(const std::string& term, int fd, TerminalCaps& caps);
+
+}  // namespace textui
