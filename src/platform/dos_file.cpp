@@ -74,6 +74,17 @@ DosError DosFile::create(std::string_view dosName) {
   return dosOk;
 }
 
+DosError DosFile::createNew(std::string_view dosName) {
+  close();
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  int fd = -1;
+  if (DosError e = openHost(host, O_RDWR | O_CREAT | O_EXCL, fd); e != dosOk) return e;
+  fd_ = fd;
+  dosName_ = std::string(dosName);
+  return dosOk;
+}
+
 DosError DosFile::readAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got) {
   if (got != nullptr) *got = 0;
   if (fd_ < 0) return dosInvalidHandle;

@@ -51,6 +51,8 @@ class DosFile {
   DosError open(std::string_view dosName, Access access = Access::readWrite);
   // Creates a file, or truncates an existing one; opened read/write.
   DosError create(std::string_view dosName);
+  // Creates a file that must not exist yet (80 when it does); opened read/write.
+  DosError createNew(std::string_view dosName);
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& dosName() const { return dosName_; }

@@ -1,0 +1,27 @@
+// The DOS environment seen on the host: PATH through the drive map, COMSPEC, PROMPT.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// An environment variable as CP437 text (a UTF-8 value is converted), or nothing.
+std::optional<std::string> environmentVariable(std::string_view name);
+
+// The host PATH as a DOS PATH: each directory by its DOS name, separated by ";".
+// Directories outside every mapped drive are left out.
+std::string dosPath();
+// The same, split into directories.
+std::vector<std::string> dosPathDirectories();
+
+// The command interpreter: COMSPEC when set (a DOS name or host path), else the
+// host's $SHELL, else /bin/sh. Returned as a host path.
+std::string commandInterpreter();
+
+// The PROMPT text ("$p$g" when unset).
+std::string promptText();
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// An advisory lock on a file, held while a program writes it, so that a second
+// program (or a second opening in this one) cannot write the same file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+
+namespace platform {
+
+inline constexpr DosError dosSharingViolation = 32;  // someone else holds the lock
+
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // Takes the exclusive lock on an existing file without waiting; dosSharingViolation
+  // when another holder has it.
+  DosError acquire(std::string_view dosName);
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/clock.h"
+#include "platform/disk_space.h"
+#include "platform/dos_names.h"
+#include "platform/environment.h"
+#include "platform/file_lock.h"
+#include "platform/process.h"
+#include "platform/system_info.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+using namespace platform;
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Environment, PathIsSeenThroughTheDriveMap) {
+  support::TempDrive drive;
+  ASSERT_EQ(::mkdir(drive.host("bin").c_str(), 0777), 0);
+  std::string hostPath = drive.host("bin") + "::" + "/nonexistent-outside/x";
+  support::TempDrive c('C', {});  // C: no longer the host root: /nonexistent-outside is outside
+  ScopedEnv path("PATH", hostPath.c_str());
+  EXPECT_EQ(dosPath(), drive.dos("BIN"));
+  EXPECT_EQ(dosPathDirectories(), std::vector<std::string>{drive.dos("BIN")});
+}
+
+TEST(Environment, CommandInterpreterAndPrompt) {
+  {
+    ScopedEnv comspec("COMSPEC", nullptr);
+    ScopedEnv shell("SHELL", "/bin/bash");
+    EXPECT_EQ(commandInterpreter(), "/bin/bash");
+  }
+  {
+    ScopedEnv comspec("COMSPEC", nullptr);
+    ScopedEnv shell("SHELL", nullptr);
+    EXPECT_EQ(commandInterpreter(), "/bin/sh");
+  }
+  {
+    ScopedEnv prompt("PROMPT", nullptr);
+    EXPECT_EQ(promptText(), "$p$g");
+  }
+  ScopedEnv prompt("PROMPT", "Müller $p");
+  EXPECT_EQ(promptText(), "M\x81ller $p");  // as CP437
+}
+
+TEST(Clock, OverrideFixesTodayAndReleasesIt) {
+  DateTime fixed{2024, 2, 29, 23, 59, 58, 50};
+  {
+    ScopedClock clock(fixed);
+    EXPECT_EQ(now(), fixed);
+  }
+  DateTime real = now();
+  EXPECT_NE(real, fixed);
+  EXPECT_GE(real.year, 2024);
+  EXPECT_TRUE(real.month >= 1 && real.month <= 12);
+  EXPECT_TRUE(real.day >= 1 && real.day <= 31);
+  EXPECT_TRUE(real.hundredths >= 0 && real.hundredths < 100);
+}
+
+TEST(SystemInfo, DosVersionIsFiveUnlessSet) {
+  EXPECT_EQ(dosVersion(), (DosVersion{5, 0}));
+  setReportedDosVersion(DosVersion{2, 11});
+  EXPECT_EQ(dosVersion(), (DosVersion{2, 11}));
+  setReportedDosVersion(std::nullopt);
+  EXPECT_EQ(dosVersion(), (DosVersion{5, 0}));
+}
+
+TEST(SystemInfo, AvailableMemoryIsPlausible) {
+  std::uint64_t bytes = availableMemory();
+  EXPECT_GT(bytes, 1024u * 1024u);
+}
+
+TEST(SystemInfo, ProgramDirectoryIsTheExecutablesOrMv4Dir) {
+  {
+    ScopedEnv dir("MV4DIR", nullptr);
+    std::string dos;
+    ASSERT_EQ(programDirectory(dos), dosOk);
+    EXPECT_EQ(dos.back(), '\\');
+    std::string host;
+    ASSERT_EQ(hostPathOf(dos, host), dosOk);
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    std::string exePath(exe, static_cast<std::size_t>(n));
+    EXPECT_EQ(host + "/", exePath.substr(0, exePath.rfind('/') + 1));
+  }
+  support::TempDrive drive;
+  ASSERT_EQ(::mkdir(drive.host("Prog").c_str(), 0777), 0);
+  {
+    ScopedEnv dir("MV4DIR", drive.host("Prog").c_str());
+    std::string dos;
+    ASSERT_EQ(programDirectory(dos), dosOk);
+    EXPECT_EQ(dos, drive.dos("PROG\\"));
+  }
+  {
+    ScopedEnv dir("MV4DIR", drive.dos("prog").c_str());
+    EXPECT_EQ(programHostDirectory(), drive.host("Prog"));
+  }
+  // Outside every drive: a spare letter is mapped.
+  support::TempDrive c('C', {});
+  std::string hostDir = drive.host("Prog");
+  unmapDrive(drive.letter());
+  ScopedEnv dir("MV4DIR", hostDir.c_str());
+  std::string dos;
+  ASSERT_EQ(programDirectory(dos), dosOk);
+  EXPECT_EQ(dos.substr(1), ":\\");
+  EXPECT_EQ(driveRoot(dos[0]), hostDir);
+  unmapDrive(dos[0]);
+}
+
+TEST(DiskSpace, OfDrivesAndNames) {
+  support::TempDrive drive;
+  DiskSpace space;
+  ASSERT_EQ(diskSpaceOfDrive(drive.letter(), space), dosOk);
+  EXPECT_GT(space.totalBytes, 0u);
+  EXPECT_LE(space.freeBytes, space.totalBytes);
+  DiskSpace at;
+  ASSERT_EQ(diskSpaceAt(drive.dos("NEW\\DEEPER\\X.BAK"), at), dosOk);
+  EXPECT_EQ(at.totalBytes, space.totalBytes);
+  ASSERT_EQ(mapDrive('T', ""), dosOk);
+  EXPECT_EQ(diskSpaceOfDrive('T', space), dosInvalidDrive);
+  EXPECT_EQ(diskSpaceOfDrive('!', space), dosInvalidDrive);
+}
+
+TEST(Process, RunsWithArgumentsAndEnvironmentAndReturnsTheExitCode) {
+  support::TempDrive drive;
+  int code = -1;
+  // Arguments reach the program one by one, spaces and quotes untouched.
+  std::string out = drive.host("out.txt");
+  ASSERT_EQ(runProgram("/bin/sh", {"-c", "printf '%s|' \"$@\" \"$GREETING\" > \"$0\"; exit 7", out, "a b", "'q'"},
+                       nullptr, code),
+            dosOk);
+  EXPECT_EQ(code, 7);
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "a b|'q'||");
+
+  // Arguments and environment are CP437 and reach the program as UTF-8.
+  std::vector<std::string> env{"GREETING=Gr\x81\xe1"};
+  ASSERT_EQ(runProgram("sh", {"-c", "[ \"$GREETING\" = 'Gr\x81\xe1' ] && [ -z \"$HOME\" ]"}, &env, code), dosOk);
+  EXPECT_EQ(code, 0);
+
+  EXPECT_EQ(runProgram("/nonexistent/program", {}, nullptr, code), dosFileNotFound);
+  EXPECT_EQ(runProgram("no-such-program-anywhere", {}, nullptr, code), dosFileNotFound);
+  EXPECT_EQ(runProgram(drive.dos("NOPE.EXE"), {}, nullptr, code), dosFileNotFound);
+  ASSERT_EQ(runProgram("/bin/sh", {"-c", "kill -9 $$"}, nullptr, code), dosOk);
+  EXPECT_EQ(code, 128 + 9);
+}
+
+TEST(FileLock, OneHolderAtATime) {
+  support::TempDrive drive;
+  std::ofstream(drive.host("PRIVAT.TQ7")) << "x";
+  FileLock first, second;
+  ASSERT_EQ(first.acquire(drive.dos("PRIVAT.TQ7")), dosOk);
+  EXPECT_TRUE(first.held());
+  EXPECT_EQ(second.acquire(drive.dos("privat.tq7")), dosSharingViolation);
+  EXPECT_FALSE(second.held());
+  // Another process is refused as well.
+  int code = -1;
+  ASSERT_EQ(runProgram("flock", {"-n", drive.host("PRIVAT.TQ7"), "true"}, nullptr, code), dosOk);
+  EXPECT_NE(code, 0);
+  FileLock moved(std::move(first));
+  EXPECT_TRUE(moved.held());
+  moved.release();
+  EXPECT_EQ(second.acquire(drive.dos("PRIVAT.TQ7")), dosOk);
+  EXPECT_EQ(FileLock().acquire(drive.dos("NONE.TQ7")), dosFileNotFound);
+}
+
+}  // namespace
