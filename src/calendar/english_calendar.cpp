@@ -1,0 +1,23 @@
+#include "calendar/english_calendar.h"
+
+namespace calendar {
+
+EnglishCalendar::EnglishCalendar() = default;
+
+// A working day is free when a free holiday fell on a weekend day of the run of
+// free days just before it (the substitute day for that holiday).
+bool EnglishCalendar::isFreeDay(int dayOfYear, int day, int month, int year) const {
+  if (isFreeDayBase(dayOfYear, day, month, year)) return true;
+  bool found = false;
+  int d = day, m = month, y = year;
+  while (previousDay(d, m, y)) {
+    int doy = this->dayOfYear(d, m, y);
+    bool weekend = isWeekendDay(weekday(d, m, y));
+    bool holiday = hasActiveHoliday(doy, y);
+    if (weekend && holiday) found = true;
+    if (!weekend && !holiday) break;  // the base test calls it a working day
+  }
+  return found;
+}
+
+}  // namespace calendar
