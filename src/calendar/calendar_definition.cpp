@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <new>
 
-#include "calendar/today.h"
+#include "platform/clock.h"
 
 namespace calendar {
 
 CalendarDefinition::~CalendarDefinition() = default;
 
 void CalendarDefinition::setToday() {
-  CivilDate today = systemDate();
+  platform::DateTime today = platform::now();
   currentDate_ = dateToDayNumber(today.day, today.month, today.year);
 }
 

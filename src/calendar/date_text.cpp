@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "calendar/calendar_definition.h"
-#include "calendar/calendar_prompter.h"
-#include "calendar/german_upper_case.h"
+#include "common/prompter.h"
 #include "platform/cp437.h"
+#include "platform/upper_case.h"
 
 namespace calendar {
 
@@ -51,12 +51,12 @@ int CalendarDefinition::monthFromName(std::string& text) const {
   std::size_t start = text.find_first_not_of(' ');
   text.erase(0, start == std::string::npos ? text.size() : start);
   std::size_t blank = text.find(' ');
-  std::string word = germanUpperCase(text.substr(0, blank));
+  std::string word = platform::upperCase(text.substr(0, blank));
   text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
   if (word.empty()) return 0;  // an empty word would match every name
   int months = monthsInYear(0);
   for (int m = 1; m <= months; ++m)
-    if (germanUpperCase(monthName(m)).find(word) != std::string::npos) return m;
+    if (platform::upperCase(monthName(m)).find(word) != std::string::npos) return m;
   return 0;
 }
 
@@ -80,7 +80,7 @@ bool CalendarDefinition::parseDate(std::string_view text) {
   }
   if (ok) ok = isValidDate(day, month, year);
   if (!ok) {
-    showCalendarError("\x03Ungültiges Datum!"_cp);
+    common::prompter().showMessage(common::MessageKind::error, "\x03Ungültiges Datum!"_cp, common::buttonOK);
     return false;
   }
   currentDate_ = dateToDayNumber(day, month, year);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "calendar/gregorian_calendar.h"
-#include "calendar/today.h"
+#include "common/scripted_prompter.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "recording_prompter.h"
 
 namespace calendar {
 namespace {
@@ -128,16 +129,16 @@ TEST(DateText, IsFixedWidthWithBlanks) {
 class ParseDate : public ::testing::Test {
  protected:
   void SetUp() override {
-    setSystemDateSource([] { return CivilDate{10, 6, 2024}; });
     cal.makeEmptyDefinition();
     const char* names[] = {"Januar", "Februar", "März", "April", "Mai", "Juni",
                            "Juli", "August", "September", "Oktober", "November", "Dezember"};
     for (int m = 1; m <= 12; ++m) cal.setMonthName(m, platform::utf8ToCp437(names[m - 1]));
     cal.setToday();
   }
-  void TearDown() override { setSystemDateSource({}); }
+  platform::ScopedClock clock{platform::DateTime{2024, 6, 10, 12, 0, 0, 0}};
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed{script};
   GregorianCalendar cal;
-  testing::RecordingPrompter prompter;
 };
 
 TEST_F(ParseDate, AcceptsEveryForm) {
@@ -161,7 +162,7 @@ TEST_F(ParseDate, AcceptsEveryForm) {
     cal.getCurrentDate(d, m, y);
     EXPECT_EQ((std::array{d, m, y}), c.date) << c.text;
   }
-  EXPECT_TRUE(prompter.errors.empty());
+  EXPECT_TRUE(script.questions().empty());
 }
 
 TEST_F(ParseDate, RejectsWithTheMessageAndKeepsTheDate) {
@@ -172,10 +173,12 @@ TEST_F(ParseDate, RejectsWithTheMessageAndKeepsTheDate) {
   };
   for (const char* c : cases) {
     cal.setCurrentDate(1, 2, 2003);
-    prompter.errors.clear();
+    script.clear();
     EXPECT_FALSE(cal.parseDate(platform::utf8ToCp437(c))) << c;
-    ASSERT_EQ(prompter.errors.size(), 1u) << c;
-    EXPECT_EQ(prompter.errors[0], "\x03Ungültiges Datum!"_cp);
+    ASSERT_EQ(script.questions().size(), 1u) << c;
+    EXPECT_EQ(script.questions()[0].text, "\x03Ungültiges Datum!"_cp);
+    EXPECT_EQ(script.questions()[0].kind, common::MessageKind::error);
+    EXPECT_EQ(script.questions()[0].buttons, common::buttonOK);
     EXPECT_EQ(cal.currentDate(), cal.dateToDayNumber(1, 2, 2003)) << c;
   }
 }
@@ -204,9 +207,9 @@ TEST_F(ParseDate, MonthNameMatchesPartOfTheName) {
 }
 
 TEST(CurrentDate, SetTodayUsesTheInjectedClock) {
-  setSystemDateSource([] { return CivilDate{29, 2, 2024}; });
+  std::optional<platform::ScopedClock> clock(std::in_place, platform::DateTime{2024, 2, 29, 23, 59, 0, 0});
   GregorianCalendar cal;
-  setSystemDateSource({});
+  clock.reset();
   int d, m, y;
   cal.getCurrentDate(d, m, y);
   EXPECT_EQ((std::array{d, m, y}), (std::array{29, 2, 2024}));
