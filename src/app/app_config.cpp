@@ -1,6 +1,6 @@
 #include "app/app_config.h"
 
-#include "platform/upper_case.h"
+#include "common/german_upper_case.h"
 #include "platform/cp437.h"
 
 namespace app {
@@ -94,11 +94,11 @@ void applyConfigLine(AppConfig& config, std::string_view line, const ShowError& 
       rawValue = line.substr(eq + 1);
     }
   }
-  std::string upperValue = platform::upperCase(rawValue);
+  std::string upperValue = common::germanUpperCase(rawValue);
   std::string_view value = trimBlanks(upperValue);
   if (value.empty()) return;
 
-  switch (findKey(platform::upperCase(trimBlanks(key)))) {
+  switch (findKey(common::germanUpperCase(trimBlanks(key)))) {
     case ConfigKey::todayFiles: {
       std::string_view name = value;
       if (name.back() == '+') {

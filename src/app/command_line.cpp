@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/upper_case.h"
+#include "common/german_upper_case.h"
 #include "platform/cp437.h"
 
 namespace app {
@@ -18,7 +18,7 @@ ParameterResult parseParameter(AppConfig& config, std::string_view parameter,
     return ParameterResult::accepted;
 
   // The letter is taken from the second position, wherever the "/" stood.
-  char letter = platform::upperCase(parameter.substr(1, 1)).front();
+  char letter = common::germanUpperCase(parameter.substr(1, 1)).front();
   std::string_view argument = parameter.substr(2);
 
   auto report = [&](std::string text) {
