@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/directory.h"
 #include "platform/dos_names.h"
 #include "support/temp_drive.h"
 
@@ -195,6 +196,36 @@ TEST(DosFile, WholeFileWriteReplacesAtomically) {
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(drive.hostRoot())) ++entries;
   EXPECT_EQ(entries, 2);
   EXPECT_EQ(writeWholeFile(drive.dos("NODIR\\CFG"), bytesOf("x")), dosPathNotFound);
+}
+
+// Root passes every permission check, so the checks run in a child that has given up
+// root; each failed check shows in the exit code.
+TEST(DosFile, UnreadableDirectoriesAndReadOnlyFilesAreAccessDenied) {
+  support::TempDrive drive;
+  ASSERT_EQ(::chmod(drive.hostRoot().c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(drive.host("LOCKED").c_str(), 0777), 0);
+  std::ofstream(drive.host("LOCKED/X.TQ7")) << "x";
+  ASSERT_EQ(::chmod(drive.host("LOCKED").c_str(), 0), 0);
+  ASSERT_EQ(::mkdir(drive.host("READONLY").c_str(), 0555), 0);
+  std::ofstream(drive.host("RO.TQ7")) << "x";
+  ASSERT_EQ(::chmod(drive.host("RO.TQ7").c_str(), 0444), 0);
+  EXPECT_EXIT(
+      {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        int failed = 0;
+        DosFile f;
+        if (f.open(drive.dos("LOCKED\\X.TQ7")) != dosAccessDenied) failed |= 1;
+        if (f.open(drive.dos("locked\\x.tq7")) != dosAccessDenied) failed |= 2;
+        if (f.create(drive.dos("READONLY\\NEW.TQ7")) != dosAccessDenied) failed |= 4;
+        if (f.open(drive.dos("RO.TQ7")) != dosAccessDenied) failed |= 8;
+        if (f.open(drive.dos("RO.TQ7"), DosFile::Access::readOnly) != dosOk) failed |= 16;
+        DirectorySearch search;
+        FoundFile found;
+        if (search.first(drive.dos("LOCKED\\*.*"), attrAnyFile, found) != dosAccessDenied) failed |= 32;
+        if (deleteFile(drive.dos("RO.TQ7")) != dosAccessDenied) failed |= 64;  // the directory is not ours
+        ::_exit(failed);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DosFile, FullDiskIsAWriteFault) {
