@@ -154,6 +154,10 @@ void pushCodepoint(std::vector<Event>& out, long cp, std::uint8_t mods) {
       pushKey(out, ctrlLetter(static_cast<char>(c)), mods);
       return;
     }
+    if (ctrl && (c == '[' || c == '\\' || c == ']')) {  // Ctrl+[ is Esc's control byte
+      pushKey(out, static_cast<KeyCode>((scanOf(c) << 8) | (c & 0x1F)), mods);
+      return;
+    }
     Event e = charKeyEvent(c);
     e.key.modifiers = mods;
     out.push_back(e);
@@ -314,6 +318,14 @@ int KeyDecoder::nextDeadline(Millis now) const {
 KeyDecoder::Parse KeyDecoder::decodeOne(bool final, std::size_t& used, std::vector<Event>& out,
                                         Millis now) {
   auto b = static_cast<std::uint8_t>(pending_[0]);
+  if (discardingCsi_) {
+    if (b >= 0x20 && b <= 0x7E) {
+      if (b >= 0x40) discardingCsi_ = false;
+      used = 1;
+      return Parse::done;
+    }
+    discardingCsi_ = false;
+  }
   if (b == 0x1B) return decodeEscape(final, used, out, now);
   if (b < 0x20 || b == 0x7F) {
     pushControl(out, b, 0);
@@ -483,14 +495,18 @@ KeyDecoder::Parse KeyDecoder::decodeCsi(bool final, std::size_t& used, std::vect
   std::size_t i = 2;
   while (i < p.size() && i < kMaxSequence) {
     auto c = static_cast<std::uint8_t>(p[i]);
+    // rxvt ends Shift+key with "$", which is an intermediate byte elsewhere; after
+    // plain digits it ends the sequence (we ask the terminal for no reports with it).
+    if (c == '$' && p[2] >= '0' && p[2] <= '9') break;
     if (c >= 0x20 && c <= 0x3F) {
       ++i;
       continue;
     }
     break;
   }
-  if (i >= kMaxSequence) {  // runaway: drop what we have
+  if (i >= kMaxSequence) {  // runaway: drop it up to its final byte, whenever that comes
     used = i;
+    discardingCsi_ = true;
     return Parse::done;
   }
   if (i >= p.size()) {
@@ -500,7 +516,7 @@ KeyDecoder::Parse KeyDecoder::decodeCsi(bool final, std::size_t& used, std::vect
     return Parse::done;
   }
   auto fin = static_cast<std::uint8_t>(p[i]);
-  if (fin < 0x40 || fin > 0x7E) {
+  if ((fin < 0x40 || fin > 0x7E) && fin != '$') {
     used = i;  // a control byte or high byte broke the sequence; it starts the next key
     return Parse::done;
   }

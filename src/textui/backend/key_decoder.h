@@ -64,6 +64,7 @@ class KeyDecoder {
   Millis pendingSince_ = 0;
   int escTimeoutMs_ = kDefaultEscTimeoutMs;
   bool utf8_ = true;
+  bool discardingCsi_ = false;  // inside an overlong control sequence
   struct Named {
     KeyCode code;
     std::uint8_t modifiers;

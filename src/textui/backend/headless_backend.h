@@ -1,0 +1,92 @@
+// A backend without a terminal: a cell buffer that receives every flush, and a
+// script of key, mouse, resize and pause steps played back as input. Tests feed the
+// script, run the application and read the screen as UTF-8 text lines and
+// attributes. When the script is played out, pollEvent reports no event and
+// drained() is true; the application then ends its loops.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textui/backend/backend.h"
+
+namespace textui {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(int width = 80, int height = 25, ScreenKind kind = ScreenKind::color);
+
+  Point size() const override { return Point{screen_.width(), screen_.height()}; }
+  ScreenKind screenKind() const override { return kind_; }
+  void flush(const ScreenBuffer& screen) override;
+  void setCursor(Point where, bool visible, bool insertShape) override;
+  bool pollEvent(Event& event, int timeoutMs) override;
+  void suspend() override { ++suspendCount_; suspended_ = true; }
+  void resume() override { ++resumeCount_; suspended_ = false; }
+  void beep() override { ++beepCount_; }
+
+  // The script.
+  void pushEvent(const Event& event);
+  // A key by its code; the character is the low byte of the code unless given.
+  void pushKey(KeyCode code, std::uint8_t modifiers = 0);
+  // Typed characters (CP437), one key event each.
+  void pushText(std::string_view cp437);
+  void pushMouse(EventKind what, Point where, std::uint8_t buttons = mbLeftButton, bool doubleClick = false);
+  void pushClick(Point where, std::uint8_t buttons = mbLeftButton);
+  // Press at `from`, moves cell by cell to `to`, release there.
+  void pushDrag(Point from, Point to);
+  void pushResize(int width, int height);
+  // Lets script time pass (for double clicks and mouse auto-repeat).
+  void pushPause(int ms);
+  // Runs a check or an action when the script reaches this point; the screen shows
+  // everything drawn up to then.
+  void pushAction(std::function<void()> action);
+  bool drained() const { return script_.empty(); }
+  std::uint64_t nowMs() const { return now_; }
+
+  // The screen as last flushed.
+  const ScreenBuffer& screen() const { return screen_; }
+  std::string line(int y) const;  // UTF-8, control bytes shown as their glyphs
+  std::vector<std::string> lines() const;
+  std::vector<std::string> lines(const Rect& r) const;
+  Cell cell(int x, int y) const { return screen_.at(x, y); }
+  std::uint8_t attr(int x, int y) const { return screen_.at(x, y).attr; }
+  Point cursorPos() const { return cursor_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  bool cursorInsert() const { return cursorInsert_; }
+
+  int flushCount() const { return flushCount_; }
+  int lastChangedCells() const { return lastChanged_; }
+  int suspendCount() const { return suspendCount_; }
+  int resumeCount() const { return resumeCount_; }
+  bool suspended() const { return suspended_; }
+  int beepCount() const { return beepCount_; }
+
+ private:
+  struct Step {
+    enum Kind { event, pause, resize, action } kind = event;
+    Event ev;
+    int value = 0;
+    Point size;
+    std::function<void()> run;
+  };
+  std::deque<Step> script_;
+  ScreenBuffer screen_;
+  ScreenKind kind_;
+  Point cursor_;
+  bool cursorVisible_ = false;
+  bool cursorInsert_ = false;
+  std::uint64_t now_ = 0;
+  int flushCount_ = 0;
+  int lastChanged_ = 0;
+  int suspendCount_ = 0;
+  int resumeCount_ = 0;
+  bool suspended_ = false;
+  int beepCount_ = 0;
+};
+
+}  // namespace textui
