@@ -1,0 +1,169 @@
+#include "calendar/calendar_io.h"
+
+#include <algorithm>
+#include <new>
+
+#include "calendar/calendar_file.h"
+#include "calendar/english_calendar.h"
+#include "common/prompter.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/dos_names.h"
+#include "platform/upper_case.h"
+
+namespace calendar {
+
+namespace {
+
+void showCentredError(std::string text) {
+  common::prompter().showMessage(common::MessageKind::error, "\x03" + text, common::buttonOK);
+}
+
+std::string replaceName(std::string_view pattern, std::string_view name) {
+  std::string s(pattern);
+  auto at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, name);
+  return s;
+}
+
+// The file as bytes, in the retry loop; a missing file is reported with code 2.
+bool readCalendarFile(std::string_view name, std::string_view shownName, std::vector<std::uint8_t>& bytes) {
+  for (;;) {
+    if (!platform::isExistingFile(name)) {
+      if (common::prompter().reportFileError(shownName, platform::dosFileNotFound) == common::retryAnswer)
+        continue;
+      return false;
+    }
+    platform::DosError e = platform::readWholeFile(name, bytes);
+    if (e == platform::dosOk) return true;
+    if (common::prompter().reportFileError(shownName, e) != common::retryAnswer) return false;
+  }
+}
+
+std::string backupName(std::string_view name) {
+  std::string s(name);
+  std::size_t slash = s.find_last_of("\\/:");
+  std::size_t dot = s.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) s.erase(dot);
+  return s + ".BAK";
+}
+
+// Moves an existing file to <name>.BAK (an older backup is deleted first).
+bool keepBackup(std::string_view name) {
+  if (!platform::isExistingFile(name)) return true;
+  std::string backup = backupName(name);
+  if (platform::isExistingFile(backup) &&
+      common::withRetry(backup, [&] { return platform::deleteFile(backup); }) != platform::dosOk)
+    return false;
+  return common::withRetry(name, [&] { return platform::renameFile(name, backup); }) == platform::dosOk;
+}
+
+}  // namespace
+
+std::string absoluteCalendarName(std::string_view name) {
+  std::string absolute;
+  if (platform::makeAbsolute(name, absolute) != platform::dosOk) absolute = std::string(name);
+  return platform::upperCase(absolute);
+}
+
+std::unique_ptr<CalendarDefinition> makeCalendarOfType(char typeLetter) {
+  if (typeLetter == 'G') return std::make_unique<GregorianCalendar>();
+  if (typeLetter == 'E') return std::make_unique<EnglishCalendar>();
+  return nullptr;
+}
+
+bool loadCalendarContents(CalendarDefinition& cal, std::string_view name) {
+  cal.initDefaults();
+  cal.setLoaded(false);
+  std::string absolute = absoluteCalendarName(name);
+  cal.setFileName(absolute);
+  for (;;) {
+    std::vector<std::uint8_t> bytes;
+    if (!readCalendarFile(absolute, name, bytes)) return false;
+    CalendarContents contents;
+    DecodeStatus status;
+    try {
+      status = decodeCalendar(bytes, contents);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    switch (status) {
+      case DecodeStatus::ok:
+        cal.assignDefinition(contents.header, std::move(contents.weekdayNames),
+                             std::move(contents.monthNames), std::move(contents.rules));
+        cal.setModified(false);
+        cal.setLoaded(cal.hasHolidayTable());
+        return cal.isLoaded();
+      case DecodeStatus::truncated:  // the file ends early: a read fault, as DOS reports it
+        if (common::prompter().reportFileError(name, platform::dosReadFault) == common::retryAnswer) continue;
+        return false;
+      case DecodeStatus::badIdentification:
+      case DecodeStatus::badCounts:
+        showCentredError(replaceName("Datei %s ungültig!"_cp, name));
+        return false;
+    }
+  }
+}
+
+bool saveCalendar(CalendarDefinition& cal, bool ask) {
+  const std::string& name = cal.fileName();
+  if (ask) {
+    int answer = common::prompter().showMessage(
+        common::MessageKind::confirmation, replaceName("Änderungen in Kalendarium %s speichern?"_cp, name),
+        common::buttonsYesNoCancel);
+    if (answer != common::cmYes) return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = encodeCalendar(cal);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!keepBackup(name)) return false;
+  if (common::withRetry(name, [&] { return platform::writeWholeFile(name, bytes); }) != platform::dosOk)
+    return false;
+  cal.setModified(false);
+  return true;
+}
+
+std::unique_ptr<CalendarDefinition> createNewCalendar(char typeLetter, std::string_view name) {
+  auto cal = makeCalendarOfType(typeLetter);
+  if (!cal) return nullptr;
+  cal->setFileName(std::string(name));
+  cal->makeEmptyDefinition();
+  cal->setModified(true);
+  cal->setToday();
+  return cal;
+}
+
+char peekCalendarType(std::string_view name) {
+  std::string absolute = absoluteCalendarName(name);
+  if (name.empty()) return 0;
+  for (;;) {
+    std::vector<std::uint8_t> bytes;
+    if (!readCalendarFile(absolute, name, bytes)) return 0;
+    bool identified = bytes.size() >= identificationSize &&
+                      std::equal(bytes.begin(), bytes.begin() + identificationSize,
+                                 calendarIdentification().begin());
+    if (identified && bytes.size() < CalendarHeader::size) {
+      if (common::prompter().reportFileError(name, platform::dosReadFault) == common::retryAnswer) continue;
+      return 0;
+    }
+    char type = identified ? static_cast<char>(bytes[66]) : 0;
+    if (type != 'G' && type != 'E') {
+      showCentredError(std::string("Ungültige Kalenderdefinition ("_cp) + absolute + ")!");
+      return 0;
+    }
+    return type;
+  }
+}
+
+std::unique_ptr<CalendarDefinition> openCalendarFile(std::string_view name) {
+  char type = peekCalendarType(name);
+  if (type == 0) return nullptr;
+  auto cal = makeCalendarOfType(type);
+  if (!cal || !loadCalendarContents(*cal, name)) return nullptr;
+  return cal;
+}
+
+}  // namespace calendar
