@@ -124,6 +124,24 @@ bool isWithin(const std::string& path, const std::string& root) {
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// True when a host name, seen in CP437 and upper-cased, is `upperCp437`. ASCII names
+// (nearly all) are compared in place, without building strings.
+bool sameIgnoringCase(std::string_view hostName, std::string_view upperCp437) {
+  bool ascii = true;
+  for (char c : hostName) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) return upperCase(hostNameToCp437(hostName)) == upperCp437;
+  if (hostName.size() != upperCp437.size()) return false;
+  for (std::size_t i = 0; i < hostName.size(); ++i)
+    if (upperCaseChar(static_cast<unsigned char>(hostName[i])) != static_cast<unsigned char>(upperCp437[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 DosError dosErrorOf(int hostErrno, IoDirection direction) {
@@ -297,15 +315,20 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
     std::string candidate = joinHost(path, asWritten);
     if (searching) {
       struct stat st {};
-      if (::lstat(candidate.c_str(), &st) != 0) {
-        // No exact match: look for one that differs only in case.
+      std::string lower = lowerAscii(asWritten);
+      if (::lstat(candidate.c_str(), &st) == 0) {
+        // the exact name
+      } else if (lower != asWritten && ::lstat(joinHost(path, lower).c_str(), &st) == 0) {
+        candidate = joinHost(path, lower);  // the usual host spelling, found without a scan
+      } else {
+        // Look for a name that differs only in case.
         std::string wanted = upperCase(part);
         std::string found;
         if (DIR* dir = ::opendir(path.c_str())) {
           while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
+            std::string_view name = entry->d_name;
             if (name == "." || name == "..") continue;
-            if (upperCase(hostNameToCp437(name)) == wanted && (found.empty() || name < found)) found = name;
+            if (sameIgnoringCase(name, wanted) && (found.empty() || name < found)) found = name;
           }
           ::closedir(dir);
         }

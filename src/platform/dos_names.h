@@ -6,7 +6,8 @@
 // an invalid drive.
 // Names: "\" and "/" both separate components. Each component is matched against the
 // host directory without regard to case (host names seen in code page 437 and
-// upper-cased); an exact match wins. A component that does not exist is used as
+// upper-cased); an exact match wins, then the spelling with lower-case ASCII letters,
+// then the first of the others in byte order. A component that does not exist is used as
 // written, so a file created under a new name gets exactly that name.
 // The current drive and directory are the host's current directory seen through the
 // drive map.

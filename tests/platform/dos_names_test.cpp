@@ -63,6 +63,24 @@ TEST(DosNames, ExactMatchWinsOverOneThatDiffersInCase) {
   }
 }
 
+TEST(DosNames, WithoutAnExactMatchLowerCaseWinsThenByteOrder) {
+  support::TempDrive drive;
+  touch(drive.host("Notiz.txt"));
+  touch(drive.host("notiz.txt"));
+  touch(drive.host("NOTIZ.txt"));
+  touch(drive.host("Brief.TXT"));
+  touch(drive.host("BRIEF.txt"));
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {{"NOTIZ.TXT", "notiz.txt"}, {"brief.txt", "BRIEF.txt"}, {"Brief.Txt", "BRIEF.txt"}};
+  for (const Case& c : cases) {
+    std::string host;
+    ASSERT_EQ(hostPathOf(drive.dos(c.dos), host), dosOk);
+    EXPECT_EQ(host, drive.host(c.host)) << c.dos;
+  }
+}
+
 TEST(DosNames, UmlautHostNamesMatchTheirCp437UpperCase) {
   support::TempDrive drive;
   touch(drive.host("Müller.txt"));  // the host writes UTF-8
@@ -140,6 +158,9 @@ TEST(DosNames, DriveCanBeMappedToATemporaryDirectory) {
   std::string host;
   ASSERT_EQ(hostPathOf("C:\\TERMINE\\PRIVAT.TQ7", host), dosOk);
   EXPECT_EQ(host, drive.host("termine/Privat.tq7"));
+  std::string dos;
+  ASSERT_EQ(dosNameOfHostPath(host, dos), dosOk);
+  EXPECT_EQ(dos, "C:\\TERMINE\\PRIVAT.TQ7");
 }
 
 TEST(DosNames, PathOutsideEveryDriveGetsASpareLetterOnlyWhenAsked) {
