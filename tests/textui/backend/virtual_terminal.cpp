@@ -121,6 +121,8 @@ void VirtualTerminal::csi(std::string_view params, char intermediate, char final
     case 'm':
       sgr(params);
       return;
+    case 't':  // window title stack and size: no cells change
+      return;
     default:
       break;
   }

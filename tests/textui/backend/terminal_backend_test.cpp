@@ -1,0 +1,334 @@
+// The terminal backend on a real pseudo-terminal: the test holds the master side
+// (what a terminal emulator would see and type), the backend the slave side.
+#include "textui/backend/terminal_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "textui/backend/virtual_terminal.h"
+
+namespace textui {
+namespace {
+
+class Pty {
+ public:
+  Pty(int cols = 80, int rows = 25) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    setSize(cols, rows);
+  }
+  ~Pty() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool ok() const { return master_ >= 0 && slave_ >= 0; }
+  int slave() const { return slave_; }
+  void setSize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void type(std::string_view bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
+  // Everything the backend wrote so far (waits up to `ms` for the first byte).
+  std::string drain(int ms = 50) {
+    std::string got;
+    pollfd p{master_, POLLIN, 0};
+    while (::poll(&p, 1, got.empty() ? ms : 5) > 0) {
+      char buf[8192];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+    output_ += got;
+    return got;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::string output_;
+};
+
+TerminalOptions optionsFor(const Pty& pty) {
+  TerminalOptions o;
+  o.inputFd = o.outputFd = pty.slave();
+  o.term = "xterm-256color";
+  o.escTimeoutMs = 30;
+  return o;
+}
+
+termios settingsOf(int fd) {
+  termios t{};
+  ::tcgetattr(fd, &t);
+  return t;
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+TEST(TerminalBackend, TakesTheTerminalInRawModeAndGivesItBackUnchanged) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = settingsOf(pty.slave());
+  {
+    auto backend = TerminalBackend::open(optionsFor(pty));
+    ASSERT_TRUE(backend);
+    termios raw = settingsOf(pty.slave());
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u) << "signal keys, Ctrl+V, Ctrl+O and echo off";
+    EXPECT_EQ(raw.c_iflag & (IXON | IXOFF | ICRNL), 0u) << "no flow control, CR stays CR";
+    std::string enter = pty.drain();
+    EXPECT_TRUE(contains(enter, "\x1b[?1049h")) << "alternate screen";
+    EXPECT_TRUE(contains(enter, "\x1b[?1002h")) << "mouse drag";
+    EXPECT_TRUE(contains(enter, "\x1b[?1006h")) << "SGR mouse reports";
+    EXPECT_TRUE(contains(enter, "\x1b[>4;1m")) << "modifyOtherKeys";
+  }
+  EXPECT_TRUE(sameSettings(settingsOf(pty.slave()), before));
+  std::string leave = pty.drain();
+  EXPECT_TRUE(contains(leave, "\x1b[?1049l"));
+  EXPECT_TRUE(contains(leave, "\x1b[?1006l"));
+  EXPECT_TRUE(contains(leave, "\x1b[>4m"));
+}
+
+TEST(TerminalBackend, ControlKeysATerminalWouldKeepReachTheProgram) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  pty.type("\x13\x11\x1a\x03\x16\x0f\x1c\r\x1b[15;2~\xc3\xa4");
+  const KeyCode expected[] = {kbCtrlS, kbCtrlQ, kbCtrlZ, kbCtrlC, kbCtrlV, kbCtrlO, 0x2B1C, kbEnter, kbShiftF5, 132};
+  for (KeyCode code : expected) {
+    Event e;
+    ASSERT_TRUE(backend->pollEvent(e, 1000)) << std::hex << code;
+    EXPECT_EQ(e.what, evKeyDown);
+    EXPECT_EQ(e.key.keyCode, code);
+  }
+}
+
+TEST(TerminalBackend, EscAloneArrivesOnceItsTimeoutPassed) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  pty.type("\x1b");
+  auto start = std::chrono::steady_clock::now();
+  Event e;
+  ASSERT_TRUE(backend->pollEvent(e, 2000));
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(e.key.keyCode, kbEsc);
+  EXPECT_GE(took, 25);
+  EXPECT_LT(took, 1000);
+}
+
+TEST(TerminalBackend, PollWaitsAtMostItsTimeout) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  Event e;
+  EXPECT_FALSE(backend->pollEvent(e, 0));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(backend->pollEvent(e, 60));
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(took, 55);
+  EXPECT_LT(took, 1000);
+}
+
+TEST(TerminalBackend, ResizeBecomesAnEventAndSmallTerminalsCountAs80x25) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->size(), (Point{80, 25}));
+  struct Row {
+    int cols, rows;
+    Point size;
+  };
+  const Row rows[] = {{132, 50, {132, 50}}, {100, 43, {100, 43}}, {60, 20, {80, 25}}, {80, 25, {80, 25}}};
+  for (const Row& r : rows) {
+    pty.setSize(r.cols, r.rows);
+    ::raise(SIGWINCH);
+    Event e;
+    ASSERT_TRUE(backend->pollEvent(e, 1000));
+    EXPECT_EQ(e.what, evResize);
+    EXPECT_EQ(backend->size(), r.size);
+    EXPECT_EQ(backend->terminalSize(), (Point{r.cols, r.rows}));
+  }
+}
+
+TEST(TerminalBackend, FlushShowsTheBufferAndAnUnchangedFlushSendsNothing) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  testing::VirtualTerminal vt(80, 25);
+  vt.write(pty.drain());
+  ScreenBuffer screen(80, 25);
+  screen.fill(Rect(0, 0, 80, 25), Cell{0xB0, 0x17});
+  screen.putText(2, 1, "\xC9\xCD\xCD Termine \x84 \xCD\xBB", 0x1F);
+  backend->setCursor(Point{4, 2}, true, true);
+  backend->flush(screen);
+  vt.write(pty.drain());
+  EXPECT_EQ(vt.at(2, 1).glyph, "\u2554");
+  EXPECT_EQ(vt.at(14, 1).glyph, "\u00E4");
+  EXPECT_EQ(vt.at(50, 20).glyph, "\u2591");
+  EXPECT_EQ(vt.cursorX(), 4);
+  EXPECT_EQ(vt.cursorY(), 2);
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.unknown(), 0);
+
+  backend->flush(screen);
+  EXPECT_EQ(pty.drain(20), "");
+
+  screen.at(70, 24) = Cell{'X', 0x4F};
+  vt.resetCounters();
+  backend->flush(screen);
+  vt.write(pty.drain());
+  EXPECT_EQ(vt.printed(), 1);
+  EXPECT_EQ(vt.at(70, 24).glyph, "X");
+}
+
+TEST(TerminalBackend, SuspendHandsTheTerminalBackAndResumeRepaintsAll) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = settingsOf(pty.slave());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  ScreenBuffer screen(80, 25);
+  screen.putText(0, 0, "Hallo", 0x1F);
+  backend->flush(screen);
+  pty.drain();
+
+  backend->suspend();
+  EXPECT_TRUE(sameSettings(settingsOf(pty.slave()), before));
+  EXPECT_TRUE(contains(pty.drain(), "\x1b[?1049l"));
+  backend->flush(screen);
+  EXPECT_EQ(pty.drain(20), "") << "nothing is drawn while another program has the terminal";
+
+  backend->resume();
+  EXPECT_EQ(settingsOf(pty.slave()).c_lflag & ICANON, 0u);
+  testing::VirtualTerminal vt(80, 25);
+  std::string back = pty.drain();
+  EXPECT_TRUE(contains(back, "\x1b[?1049h"));
+  vt.write(back);
+  vt.resetCounters();
+  backend->flush(screen);
+  vt.write(pty.drain());
+  EXPECT_EQ(vt.printed(), 80 * 25);
+  EXPECT_EQ(vt.at(1, 0).glyph, "a");
+}
+
+TEST(TerminalBackend, OpenRefusesWhatIsNoTerminalAndASecondBackend) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  TerminalOptions o;
+  o.inputFd = fds[0];
+  o.outputFd = fds[1];
+  std::string error;
+  EXPECT_FALSE(TerminalBackend::open(o, &error));
+  EXPECT_FALSE(error.empty());
+  ::close(fds[0]);
+  ::close(fds[1]);
+
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto first = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(TerminalBackend::open(optionsFor(pty), &error));
+  first.reset();
+  EXPECT_TRUE(TerminalBackend::open(optionsFor(pty)));
+}
+
+TEST(TerminalBackend, ScreenKindFollowsColoursAndNoColor) {
+  struct Row {
+    const char* term;
+    const char* noColor;  // nullptr: unset
+    ScreenKind kind;
+  };
+  const Row rows[] = {
+      {"xterm-256color", nullptr, ScreenKind::color},
+      {"linux", nullptr, ScreenKind::color},
+      {"xterm-256color", "1", ScreenKind::monochrome},
+      {"xterm-256color", "", ScreenKind::color},  // an empty NO_COLOR does not count
+      {"vt100", nullptr, ScreenKind::monochrome},
+  };
+  for (const Row& r : rows) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    if (r.noColor) ::setenv("NO_COLOR", r.noColor, 1);
+    TerminalOptions o = optionsFor(pty);
+    o.term = r.term;
+    auto backend = TerminalBackend::open(o);
+    ::unsetenv("NO_COLOR");
+    ASSERT_TRUE(backend) << r.term;
+    EXPECT_EQ(backend->screenKind(), r.kind) << r.term << " NO_COLOR=" << (r.noColor ? r.noColor : "(unset)");
+  }
+}
+
+// Every way out of the process gives the terminal back: a child takes the pty and
+// dies; the test checks the settings and that the alternate screen was left.
+TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
+  struct Way {
+    const char* what;
+    int signal;  // 0: exit() with code 3
+  };
+  const Way ways[] = {
+      {"SIGSEGV", SIGSEGV}, {"SIGABRT (abort)", SIGABRT}, {"SIGTERM", SIGTERM},
+      {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},           {"exit without closing", 0},
+  };
+  for (const Way& way : ways) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    const termios before = settingsOf(pty.slave());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit none{0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);  // no core files from the crashes
+      auto backend = TerminalBackend::open(optionsFor(pty));
+      if (!backend) ::_exit(99);
+      ScreenBuffer screen(80, 25);
+      backend->flush(screen);
+      if (way.signal == SIGABRT) std::abort();
+      if (way.signal != 0) ::raise(way.signal);
+      std::exit(3);
+    }
+    std::string out;
+    int status = 0;
+    for (int i = 0; i < 400; ++i) {
+      out += pty.drain(5);
+      if (::waitpid(child, &status, WNOHANG) == child) break;
+    }
+    out += pty.drain(5);
+    if (way.signal != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << way.what;
+      EXPECT_EQ(WTERMSIG(status), way.signal) << way.what;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << way.what;
+      EXPECT_EQ(WEXITSTATUS(status), 3) << way.what;
+    }
+    std::size_t entered = out.find("\x1b[?1049h"), left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(entered, std::string::npos) << way.what;
+    ASSERT_NE(left, std::string::npos) << way.what;
+    EXPECT_GT(left, entered) << way.what;
+    EXPECT_TRUE(contains(out.substr(entered), "\x1b[?1000l")) << way.what << ": mouse reports switched off";
+    EXPECT_TRUE(sameSettings(settingsOf(pty.slave()), before)) << way.what;
+  }
+}
+
+}  // namespace
+}  // namespace textui
