@@ -1,0 +1,108 @@
+// The application: menu bar, desktop and status line on one screen, the event loop
+// with its idle step, the command set, the application palette and the screen
+// buffer flushed to the backend in one place.
+//
+// A derived application overrides initMenuBar, initStatusLine and initDesktop
+// (and getEvent, handleEvent, idle, outOfMemory as it needs) and calls
+// initialize() at the end of its constructor; run() calls it when nobody did.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "textui/backend/backend.h"
+#include "textui/desktop.h"
+#include "textui/dialog.h"
+#include "textui/group.h"
+#include "textui/menu_bar.h"
+#include "textui/status_line.h"
+
+namespace textui {
+
+class HeadlessBackend;
+
+class Application : public Group {
+ public:
+  explicit Application(std::unique_ptr<Backend> backend);
+  ~Application() override;
+
+  // Builds desktop, status line and menu bar through the init steps.
+  void initialize();
+  // Runs the event loop until cmQuit ends it (or scripted input runs out); returns
+  // the ending command.
+  Command run();
+
+  virtual std::unique_ptr<Desktop> initDesktop(const Rect& r);
+  virtual std::unique_ptr<MenuBar> initMenuBar(const Rect& r);
+  virtual std::unique_ptr<StatusLine> initStatusLine(const Rect& r);
+  // Called when no input is waiting: sends the command-set notice when the set
+  // changed.
+  virtual void idle();
+  // Called when handling an event ran out of memory.
+  virtual void outOfMemory();
+
+  void getEvent(Event& event) override;
+  void putEvent(const Event& event) override;
+  void handleEvent(Event& event) override;
+  Palette getPalette() const override;
+
+  Desktop* desktop() const { return desktop_; }
+  MenuBar* menuBar() const { return menuBar_; }
+  StatusLine* statusLine() const { return statusLine_; }
+  Backend& backend() const { return *backend_; }
+  ScreenKind screenKind() const { return backend_->screenKind(); }
+  ScreenBuffer& screen() { return screen_; }
+
+  // The three palettes (colour, black-and-white, monochrome); the one of the
+  // screen kind is in use.
+  std::string& appPalette(ScreenKind kind) { return palettes_[static_cast<std::size_t>(kind)]; }
+
+  // setData, execView and (unless cancelled) getData on a dialog, in the desktop.
+  Command executeDialog(Dialog& dialog, void* data = nullptr);
+  // Inserts a window into the desktop when it is valid; otherwise drops it.
+  Window* insertWindow(std::unique_ptr<Window> window);
+
+  // The help context of the focused view (or of the open menu entry).
+  HelpContext currentHelpCtx() const;
+
+  // Composes the whole screen and flushes it; redraws everything when `full`.
+  void redraw(bool full = false);
+  // Hands the terminal to another program for the time of `run` and redraws
+  // everything afterwards.
+  void suspendScreen(const std::function<void()>& run);
+
+  // The longest interval between two presses that makes a double click, and the
+  // first delay and the interval of mouse auto-repeat, in milliseconds.
+  int doubleClickMs = 440;
+  int autoRepeatDelayMs = 400;
+  int autoRepeatMs = 55;
+  std::uint64_t nowMs() const;
+
+ private:
+  bool fetch(Event& event);
+  void resizeScreen();
+
+  std::unique_ptr<Backend> backend_;
+  HeadlessBackend* scripted_ = nullptr;
+  ScreenBuffer screen_;
+  std::array<std::string, 3> palettes_;
+  std::deque<Event> pending_;
+  Desktop* desktop_ = nullptr;
+  MenuBar* menuBar_ = nullptr;
+  StatusLine* statusLine_ = nullptr;
+  bool initialized_ = false;
+
+  // Mouse tracking for double clicks and auto-repeat.
+  std::uint8_t buttons_ = 0;
+  Point mouseWhere_;
+  std::uint64_t lastPress_ = 0;
+  Point lastPressWhere_{-1, -1};
+  std::uint8_t lastPressButtons_ = 0;
+  std::uint64_t nextAuto_ = 0;
+};
+
+}  // namespace textui
