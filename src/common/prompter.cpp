@@ -47,6 +47,10 @@ bool Prompter::confirm(std::string_view text, unsigned buttons) {
 
 Prompter& prompter() { return *current; }
 
+int messageBox(MessageKind kind, std::string_view format, std::initializer_list<MessageArg> args, unsigned buttons) {
+  return current->showMessage(kind, formatMessage(format, args), buttons);
+}
+
 Prompter* setPrompter(Prompter* p) {
   Prompter* previous = current;
   current = p != nullptr ? p : &giveUpPrompter;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message_format.h"
 #include "platform/dos_file.h"
 
 namespace common {
@@ -72,6 +73,10 @@ class Prompter {
 // it returns the one that was current before.
 Prompter& prompter();
 Prompter* setPrompter(Prompter* prompter);
+
+// A message on the current prompter with its placeholders filled (message_format.h):
+//     messageBox(MessageKind::error, "Datei %s ungültig!"_cp, {name}, buttonOK);
+int messageBox(MessageKind kind, std::string_view format, std::initializer_list<MessageArg> args, unsigned buttons);
 
 // Installs a prompter for the lifetime of the object.
 class ScopedPrompter {

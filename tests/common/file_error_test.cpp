@@ -129,6 +129,17 @@ TEST(Prompter, FileErrorDialogOnMessageBoxes) {
   EXPECT_FALSE(p.confirm("x"));
 }
 
+TEST(Prompter, MessageBoxFillsPlaceholders) {
+  ScriptedPrompter script;
+  ScopedPrompter installed(script);
+  script.answer(cmOK);
+  EXPECT_EQ(messageBox(MessageKind::error, "Datei %s ungültig! (%d)"_cp, {"D:\\X.CX3", 3}, buttonOK), cmOK);
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].text, std::string("Datei D:\\X.CX3 ungültig! (3)"_cp));
+  EXPECT_EQ(script.questions()[0].title, "Achtung");
+  EXPECT_EQ(script.questions()[0].buttons, buttonOK);
+}
+
 TEST(ScriptedPrompter, RecordsQuestionsAndGivesQueuedAnswers) {
   ScriptedPrompter s;
   s.answer(cmNo).answer(1).answerText("geheimes Passwort").answer(cmCancel);

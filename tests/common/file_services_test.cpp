@@ -11,6 +11,7 @@
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
+#include "support/host_files.h"
 #include "support/small_drive.h"
 #include "support/temp_drive.h"
 
@@ -19,28 +20,9 @@ namespace {
 using namespace common;
 using platform::dosOk;
 
-std::string contents(const std::string& host) {
-  std::string out;
-  if (FILE* f = std::fopen(host.c_str(), "rb")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    std::fclose(f);
-  }
-  return out;
-}
-
-void write(const std::string& host, const std::string& data) {
-  FILE* f = std::fopen(host.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << host;
-  std::fwrite(data.data(), 1, data.size(), f);
-  std::fclose(f);
-}
-
-bool hostExists(const std::string& host) {
-  struct stat st {};
-  return ::stat(host.c_str(), &st) == 0;
-}
+using support::hostFileExists;
+using support::readHostFile;
+using support::writeHostFile;
 
 class FileServices : public ::testing::Test {
  protected:
@@ -84,7 +66,7 @@ TEST_F(FileServices, ExtensionsAndFileExists) {
     EXPECT_EQ(hasExtension(c.name), c.has) << c.name;
     EXPECT_EQ(withExtension(c.name, ".BAK"), c.bak) << c.name;
   }
-  write(drive.host("DA.TQ7"), "x");
+  writeHostFile(drive.host("DA.TQ7"), "x");
   EXPECT_TRUE(fileExists(drive.dos("da.tq7")));
   EXPECT_FALSE(fileExists(drive.dos("DA")));
   EXPECT_FALSE(fileExists(drive.root()));
@@ -95,11 +77,11 @@ TEST_F(FileServices, LocateFileSearchesProgramDirectoryThenPath) {
   ::setenv("MV4DIR", program.hostRoot().c_str(), 1);
   std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   ::setenv("PATH", (onPath1.hostRoot() + ":" + onPath2.hostRoot()).c_str(), 1);
-  write(program.host("STANDARD.CX3"), "p");
-  write(onPath1.host("standard.cx3"), "1");
-  write(onPath2.host("Privat.tq7"), "2");
-  write(onPath1.host("MV4.CFG"), "1");
-  write(onPath2.host("MV4.CFG"), "2");
+  writeHostFile(program.host("STANDARD.CX3"), "p");
+  writeHostFile(onPath1.host("standard.cx3"), "1");
+  writeHostFile(onPath2.host("Privat.tq7"), "2");
+  writeHostFile(onPath1.host("MV4.CFG"), "1");
+  writeHostFile(onPath2.host("MV4.CFG"), "2");
 
   EXPECT_EQ(locateFile("standard", ".CX3"), program.dos("STANDARD.CX3"));
   EXPECT_EQ(locateFile("privat", ".TQ7"), onPath2.dos("PRIVAT.TQ7"));
@@ -116,22 +98,22 @@ TEST_F(FileServices, LocateFileSearchesProgramDirectoryThenPath) {
 TEST_F(FileServices, CopyKeepsContentsAndTimeStamp) {
   std::string data;
   for (int i = 0; i < 200000; ++i) data += static_cast<char>(i * 7);  // several buffers' worth
-  write(drive.host("SRC.TQ7"), data);
+  writeHostFile(drive.host("SRC.TQ7"), data);
   platform::FileTime stamp{1'500'000'000, 987'654'321};
   ASSERT_EQ(platform::setFileTime(drive.dos("SRC.TQ7"), stamp), dosOk);
   ASSERT_TRUE(copyFile(drive.dos("SRC.TQ7"), drive.dos("DST.BAK")));
-  EXPECT_EQ(contents(drive.host("DST.BAK")), data);
+  EXPECT_EQ(readHostFile(drive.host("DST.BAK")), data);
   platform::FileTime copied;
   ASSERT_EQ(platform::getFileTime(drive.dos("DST.BAK"), copied), dosOk);
   EXPECT_EQ(copied, stamp);
   // An empty file copies too.
-  write(drive.host("EMPTY"), "");
+  writeHostFile(drive.host("EMPTY"), "");
   EXPECT_TRUE(copyFile(drive.dos("EMPTY"), drive.dos("EMPTY2")));
-  EXPECT_TRUE(hostExists(drive.host("EMPTY2")));
+  EXPECT_TRUE(hostFileExists(drive.host("EMPTY2")));
   EXPECT_TRUE(script.questions().empty());
   // Copying a file onto itself is refused without harm.
   EXPECT_FALSE(copyFile(drive.dos("SRC.TQ7"), drive.dos("src.tq7")));
-  EXPECT_EQ(contents(drive.host("SRC.TQ7")), data);
+  EXPECT_EQ(readHostFile(drive.host("SRC.TQ7")), data);
 }
 
 TEST_F(FileServices, CopyOfAMissingSourceAsksAndGivesUp) {
@@ -140,9 +122,9 @@ TEST_F(FileServices, CopyOfAMissingSourceAsksAndGivesUp) {
   ASSERT_EQ(script.questions().size(), 2u);
   EXPECT_EQ(script.questions()[0].code, platform::dosFileNotFound);
   EXPECT_EQ(script.questions()[0].fileName, drive.dos("NONE.TQ7"));
-  EXPECT_FALSE(hostExists(drive.host("X.BAK")));
+  EXPECT_FALSE(hostFileExists(drive.host("X.BAK")));
   // A target in a missing directory: the error names the target.
-  write(drive.host("A"), "a");
+  writeHostFile(drive.host("A"), "a");
   script.clear();
   EXPECT_FALSE(copyFile(drive.dos("A"), drive.dos("NODIR\\A")));
   ASSERT_EQ(script.questions().size(), 1u);
@@ -153,32 +135,32 @@ TEST_F(FileServices, CopyOfAMissingSourceAsksAndGivesUp) {
 TEST_F(FileServices, CopyToAFullDriveLeavesTheTargetUntouched) {
   support::SmallDrive small(64 * 1024);
   if (!small.available()) GTEST_SKIP() << small.reason();
-  write(drive.host("BIG.TQ7"), std::string(100 * 1024, 'b'));
-  write(small.host("BIG.BAK"), "old backup");
+  writeHostFile(drive.host("BIG.TQ7"), std::string(100 * 1024, 'b'));
+  writeHostFile(small.host("BIG.BAK"), "old backup");
   EXPECT_FALSE(copyFile(drive.dos("BIG.TQ7"), small.dos("BIG.BAK")));
-  EXPECT_EQ(contents(small.host("BIG.BAK")), "old backup");
+  EXPECT_EQ(readHostFile(small.host("BIG.BAK")), "old backup");
   ASSERT_EQ(script.questions().size(), 1u);
   EXPECT_EQ(script.questions()[0].kind, MessageKind::error);
   EXPECT_EQ(script.questions()[0].text, "Nicht genügend Platz zum Anlegen einer BAK-Datei!"_cp);
   EXPECT_EQ(script.questions()[0].buttons, buttonOK);
   // What fits is copied.
-  write(drive.host("SMALL.TQ7"), std::string(10 * 1024, 's'));
+  writeHostFile(drive.host("SMALL.TQ7"), std::string(10 * 1024, 's'));
   EXPECT_TRUE(copyFile(drive.dos("SMALL.TQ7"), small.dos("SMALL.BAK")));
-  EXPECT_EQ(contents(small.host("SMALL.BAK")).size(), 10u * 1024u);
+  EXPECT_EQ(readHostFile(small.host("SMALL.BAK")).size(), 10u * 1024u);
 }
 
 TEST_F(FileServices, CopyWithoutMemoryReportsIt) {
-  write(drive.host("A"), std::string(1000, 'a'));
+  writeHostFile(drive.host("A"), std::string(1000, 'a'));
   int reports = 0;
   setOutOfMemoryHandler([&] { ++reports; });
   setAvailableMemorySource([] { return std::uint64_t{memoryReserve}; });
   EXPECT_FALSE(copyFile(drive.dos("A"), drive.dos("B")));
   EXPECT_EQ(reports, 1);
-  EXPECT_FALSE(hostExists(drive.host("B")));
+  EXPECT_FALSE(hostFileExists(drive.host("B")));
   // Little memory above the reserve: a small buffer, still a whole copy.
   setAvailableMemorySource([] { return std::uint64_t{memoryReserve + 7}; });
   EXPECT_TRUE(copyFile(drive.dos("A"), drive.dos("B")));
-  EXPECT_EQ(contents(drive.host("B")), std::string(1000, 'a'));
+  EXPECT_EQ(readHostFile(drive.host("B")), std::string(1000, 'a'));
   EXPECT_EQ(reports, 1);
   setAvailableMemorySource(nullptr);
   setOutOfMemoryHandler(nullptr);
@@ -189,12 +171,12 @@ TEST_F(FileServices, RenameAcrossFileSystemsCopiesAndDeletes) {
   ASSERT_EQ(::stat(drive.hostRoot().c_str(), &a), 0);
   if (::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev) GTEST_SKIP() << "no second file system at /dev/shm";
   support::TempDrive shm("/dev/shm");
-  write(drive.host("PRIVAT.TQ7"), "termine");
+  writeHostFile(drive.host("PRIVAT.TQ7"), "termine");
   platform::FileTime stamp{1'400'000'000, 1};
   ASSERT_EQ(platform::setFileTime(drive.dos("PRIVAT.TQ7"), stamp), dosOk);
   ASSERT_TRUE(renameOrCopy(drive.dos("PRIVAT.TQ7"), shm.dos("PRIVAT.BAK")));
-  EXPECT_FALSE(hostExists(drive.host("PRIVAT.TQ7")));
-  EXPECT_EQ(contents(shm.host("PRIVAT.BAK")), "termine");
+  EXPECT_FALSE(hostFileExists(drive.host("PRIVAT.TQ7")));
+  EXPECT_EQ(readHostFile(shm.host("PRIVAT.BAK")), "termine");
   platform::FileTime moved;
   ASSERT_EQ(platform::getFileTime(shm.dos("PRIVAT.BAK"), moved), dosOk);
   EXPECT_EQ(moved, stamp);
@@ -202,9 +184,9 @@ TEST_F(FileServices, RenameAcrossFileSystemsCopiesAndDeletes) {
 }
 
 TEST_F(FileServices, RenameWithinADrive) {
-  write(drive.host("A"), "a");
+  writeHostFile(drive.host("A"), "a");
   EXPECT_TRUE(renameOrCopy(drive.dos("A"), drive.dos("B")));
-  EXPECT_EQ(contents(drive.host("B")), "a");
+  EXPECT_EQ(readHostFile(drive.host("B")), "a");
   script.answer(giveUpAnswer);
   EXPECT_FALSE(renameOrCopy(drive.dos("A"), drive.dos("C")));
   ASSERT_EQ(script.questions().size(), 1u);
@@ -212,11 +194,11 @@ TEST_F(FileServices, RenameWithinADrive) {
 }
 
 TEST_F(FileServices, PrepareOverwriteMakesABackup) {
-  write(drive.host("PRIVAT.TQ7"), "neu");
-  write(drive.host("PRIVAT.BAK"), "alt");
+  writeHostFile(drive.host("PRIVAT.TQ7"), "neu");
+  writeHostFile(drive.host("PRIVAT.BAK"), "alt");
   EXPECT_EQ(prepareOverwrite(drive.dos("PRIVAT.TQ7"), false), cmOK);
-  EXPECT_FALSE(hostExists(drive.host("PRIVAT.TQ7")));
-  EXPECT_EQ(contents(drive.host("PRIVAT.BAK")), "neu");
+  EXPECT_FALSE(hostFileExists(drive.host("PRIVAT.TQ7")));
+  EXPECT_EQ(readHostFile(drive.host("PRIVAT.BAK")), "neu");
   // Nothing to overwrite: OK at once, nothing asked.
   EXPECT_EQ(prepareOverwrite(drive.dos("PRIVAT.TQ7"), true), cmOK);
   EXPECT_TRUE(script.questions().empty());
@@ -229,7 +211,7 @@ TEST_F(FileServices, PrepareOverwriteAsksFirst) {
     bool moved;
   } cases[] = {{cmYes, cmOK, true}, {cmNo, giveUpAnswer, false}, {cmCancel, giveUpAnswer, false}};
   for (const Case& c : cases) {
-    write(drive.host("PRIVAT.TQ7"), "x");
+    writeHostFile(drive.host("PRIVAT.TQ7"), "x");
     script.clear();
     script.answer(c.answer);
     EXPECT_EQ(prepareOverwrite(name, true), c.result);
@@ -237,14 +219,14 @@ TEST_F(FileServices, PrepareOverwriteAsksFirst) {
     EXPECT_EQ(script.questions()[0].text, "Datei " + name + std::string(" überschreiben?"_cp));
     EXPECT_EQ(script.questions()[0].kind, MessageKind::confirmation);
     EXPECT_EQ(script.questions()[0].buttons, buttonsYesNoCancel);
-    EXPECT_EQ(hostExists(drive.host("PRIVAT.TQ7")), !c.moved);
+    EXPECT_EQ(hostFileExists(drive.host("PRIVAT.TQ7")), !c.moved);
   }
 }
 
 TEST_F(FileServices, PrepareOverwriteOfABackupKeepsTheFile) {
-  write(drive.host("X.BAK"), "x");
+  writeHostFile(drive.host("X.BAK"), "x");
   EXPECT_EQ(prepareOverwrite(drive.dos("X.BAK"), false), cmOK);
-  EXPECT_EQ(contents(drive.host("X.BAK")), "x");
+  EXPECT_EQ(readHostFile(drive.host("X.BAK")), "x");
 }
 
 TEST_F(FileServices, UniqueTempNameCheckDirectoryDeleteQuietly) {
@@ -267,9 +249,9 @@ TEST_F(FileServices, UniqueTempNameCheckDirectoryDeleteQuietly) {
   ASSERT_EQ(script.questions().size(), 1u);
   EXPECT_EQ(script.questions()[0].code, platform::dosPathNotFound);
 
-  write(drive.host("GONE"), "x");
+  writeHostFile(drive.host("GONE"), "x");
   deleteQuietly(drive.dos("GONE"));
-  EXPECT_FALSE(hostExists(drive.host("GONE")));
+  EXPECT_FALSE(hostFileExists(drive.host("GONE")));
   deleteQuietly(drive.dos("GONE"));
   deleteQuietly("Q:\\NOWHERE");
   deleteQuietly("");

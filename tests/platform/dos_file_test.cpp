@@ -8,6 +8,7 @@
 
 #include "platform/directory.h"
 #include "platform/dos_names.h"
+#include "support/host_files.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -16,16 +17,7 @@ using namespace platform;
 
 std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
-std::string hostContents(const std::string& host) {
-  std::string out;
-  if (FILE* f = std::fopen(host.c_str(), "rb")) {
-    char buffer[256];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    std::fclose(f);
-  }
-  return out;
-}
+using support::readHostFile;
 
 TEST(DosFile, WritesAndReadsAtPositions) {
   support::TempDrive drive;
@@ -53,7 +45,7 @@ TEST(DosFile, WritesAndReadsAtPositions) {
   EXPECT_EQ(f.flush(), dosOk);
   EXPECT_EQ(f.close(), dosOk);
   EXPECT_FALSE(f.isOpen());
-  EXPECT_EQ(hostContents(drive.host("DATA.TQ7")), "hello");
+  EXPECT_EQ(readHostFile(drive.host("DATA.TQ7")), "hello");
 
   // Open again read-only: reading works, writing is refused.
   ASSERT_EQ(f.open(drive.dos("data.tq7"), DosFile::Access::readOnly), dosOk);
@@ -73,7 +65,7 @@ TEST(DosFile, MovedFileKeepsItsHandle) {
   c = std::move(b);
   EXPECT_EQ(c.writeAt(1, "2", 1), dosOk);
   c.close();
-  EXPECT_EQ(hostContents(drive.host("A")), "12");
+  EXPECT_EQ(readHostFile(drive.host("A")), "12");
 }
 
 TEST(DosFile, ClosedFileGivesInvalidHandle) {
@@ -132,10 +124,10 @@ TEST(DosFile, DeleteAndRename) {
   ASSERT_EQ(writeWholeFile(drive.dos("B.TQ7"), bytesOf("b")), dosOk);
   // DOS never replaces a file by renaming onto it.
   EXPECT_EQ(renameFile(drive.dos("A.TQ7"), drive.dos("B.TQ7")), dosAccessDenied);
-  EXPECT_EQ(hostContents(drive.host("B.TQ7")), "b");
+  EXPECT_EQ(readHostFile(drive.host("B.TQ7")), "b");
   EXPECT_EQ(renameFile(drive.dos("A.TQ7"), drive.dos("C.TQ7")), dosOk);
   EXPECT_FALSE(isExistingFile(drive.dos("A.TQ7")));
-  EXPECT_EQ(hostContents(drive.host("C.TQ7")), "a");
+  EXPECT_EQ(readHostFile(drive.host("C.TQ7")), "a");
   EXPECT_EQ(renameFile(drive.dos("A.TQ7"), drive.dos("D.TQ7")), dosFileNotFound);
   EXPECT_EQ(renameFile(drive.dos("C.TQ7"), drive.dos("NODIR\\D.TQ7")), dosPathNotFound);
   // Renaming to the same name in another case is allowed.

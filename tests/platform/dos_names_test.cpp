@@ -97,6 +97,17 @@ TEST(DosNames, UmlautHostNamesMatchTheirCp437UpperCase) {
   EXPECT_EQ(::stat(drive.host("Grüße.txt").c_str(), &st), 0);
 }
 
+TEST(DosNames, HostNamesWithoutCp437FormStillRoundTrip) {
+  support::TempDrive drive;
+  touch(drive.host("日本.txt"));
+  std::string dos;
+  ASSERT_EQ(dosNameOfHostPath(drive.host("日本.txt"), dos), dosOk);
+  EXPECT_EQ(dos, drive.dos("__.TXT"));
+  std::string host;
+  ASSERT_EQ(hostPathOf(dos, host), dosOk);
+  EXPECT_EQ(host, drive.host("日本.txt"));
+}
+
 TEST(DosNames, MakeAbsoluteResolvesDotsAndKeepsCase) {
   support::TempDrive drive;
   std::string d(1, drive.letter());
