@@ -70,8 +70,10 @@ class TempDrive {
       for (auto it = std::filesystem::recursive_directory_iterator(
                hostRoot_, std::filesystem::directory_options::skip_permission_denied, ec);
            !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        if (std::error_code sec; it->symlink_status(sec).type() == std::filesystem::file_type::directory)  // not via links
+          std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                       std::filesystem::perm_options::add,
+                                       sec);
       std::filesystem::remove_all(hostRoot_, ec);
     }
   }
