@@ -332,3 +332,56 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
 
 }  // namespace
 }  // namespace textui
+
+namespace textui {
+namespace {
+
+// Stopped from outside (kill -TSTP, as a job control shell does), the program gives
+// the terminal back; continued, it takes it again and asks for a repaint.
+TEST(TerminalBackend, StopAndContinueGiveBackAndRetakeTheTerminal) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = settingsOf(pty.slave());
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setpgid(0, 0);  // a process group of its own, so that the stop is not discarded
+    auto backend = TerminalBackend::open(optionsFor(pty));
+    if (!backend) ::_exit(99);
+    ScreenBuffer screen(80, 25);
+    backend->flush(screen);
+    for (int i = 0; i < 100; ++i) {
+      Event e;
+      if (backend->pollEvent(e, 100) && e.what == evResize) {
+        bool raw = (settingsOf(pty.slave()).c_lflag & ICANON) == 0;
+        backend.reset();
+        ::_exit(raw ? 7 : 8);
+      }
+    }
+    ::_exit(9);
+  }
+  std::string out;
+  for (int i = 0; i < 200 && out.find("\x1b[?1049h") == std::string::npos; ++i) out += pty.drain(5);
+  ASSERT_NE(out.find("\x1b[?1049h"), std::string::npos);
+  ::kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  out += pty.drain(20);
+  EXPECT_TRUE(contains(out, "\x1b[?1049l")) << "left the alternate screen before stopping";
+  EXPECT_TRUE(sameSettings(settingsOf(pty.slave()), before)) << "cooked mode while stopped";
+
+  std::size_t stoppedAt = out.size();
+  ::kill(child, SIGCONT);
+  for (int i = 0; i < 400; ++i) {
+    out += pty.drain(5);
+    if (::waitpid(child, &status, WNOHANG) == child) break;
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7) << "7: repaint asked for in raw mode; 8: not raw; 9: no repaint";
+  EXPECT_TRUE(contains(out.substr(stoppedAt), "\x1b[?1049h")) << "alternate screen taken again";
+  EXPECT_TRUE(sameSettings(settingsOf(pty.slave()), before));
+}
+
+}  // namespace
+}  // namespace textui
