@@ -63,8 +63,8 @@ void StatusLine::draw() {
   }
   std::string h = hint(context_);
   if (!h.empty() && x + 2 < size_.x) {
-    b.moveChar(x, 0xB3, static_cast<std::uint8_t>(normal & 0xFF), 1);
-    b.moveStr(x + 2, h, static_cast<std::uint8_t>(normal & 0xFF));
+    if (x > 0) b.moveChar(x++, 0xB3, static_cast<std::uint8_t>(normal & 0xFF), 1);
+    b.moveStr(x + 1, h, static_cast<std::uint8_t>(normal & 0xFF));
   }
   writeLine(0, 0, size_.x, 1, b);
 }
