@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/german_upper_case.h"
 #include "common/search_pattern.h"
 #include "platform/cp437.h"
@@ -99,6 +101,48 @@ TEST(SearchPattern, LeadingAnyRunChangesNothing) {
       EXPECT_EQ(matchPattern(text, compilePattern("#zahn", ignoreCase), ignoreCase),
                 matchPattern(text, compilePattern("zahn", ignoreCase), ignoreCase))
           << text << " ignoreCase=" << ignoreCase;
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts and patterns over a small alphabet, so that runs repeat and overlap:
+// the properties below must hold for all of them, and every match must end.
+TEST(SearchPattern, PropertiesOnRandomTexts) {
+  std::mt19937 random(4711);
+  const std::string alphabet = "abAB#^\x81\x9a";  // ü and Ü too
+  auto randomText = [&](std::size_t maxLength) {
+    std::string s(random() % (maxLength + 1), ' ');
+    for (char& c : s) c = alphabet[random() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = randomText(12);
+    std::string typed = randomText(5);
+    for (bool ignoreCase : {false, true}) {
+      std::string compiled = compilePattern(typed, ignoreCase);
+      bool matches = matchPattern(text, compiled, ignoreCase);
+      // (A "#" before "#" or "^" would make that character literal instead.)
+      if (typed.empty() || (typed[0] != '#' && typed[0] != '^')) {
+        EXPECT_EQ(matchPattern(text, compilePattern("#" + typed, ignoreCase), ignoreCase), matches)
+            << "leading # with " << typed << " ~ " << text;
+      }
+      if (ignoreCase) {
+        EXPECT_EQ(matchPattern(germanUpperCase(text), compiled, true), matches) << typed << " ~ " << text;
+      }
+      if (compiled.find_first_of(std::string("\0\1", 2)) == std::string::npos) {
+        std::string haystack = ignoreCase ? germanUpperCase(text) : text;
+        EXPECT_EQ(matches, haystack.find(compiled) != std::string::npos) << typed << " ~ " << text;
+      }
+      // A text that starts with the literal pattern always matches it.
+      std::string literal;
+      for (char c : compiled) literal += c == '\0' ? "" : c == '\1' ? "x" : std::string(1, c);
+      if (!literal.empty() && compiled.find('\0') == std::string::npos) {
+        EXPECT_TRUE(matchPattern(literal + text, compiled, ignoreCase)) << typed << " ~ " << literal + text;
+      }
+    }
+  }
 }
 
 }  // namespace
