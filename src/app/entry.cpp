@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/main_application.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
+#include "app/subsystem_wiring.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/system_info.h"
+#include "textui/backend/terminal_backend.h"
 
 namespace app {
 
@@ -37,7 +40,17 @@ int runBatchMode(const std::vector<std::string>& parameters) {
 
 }  // namespace
 
-int runMolvenda(int argc, char** argv) {
+std::unique_ptr<textui::Backend> openTerminal() {
+  std::string error;
+  auto terminal = textui::TerminalBackend::open(textui::TerminalOptions{}, &error);
+  if (!terminal) {
+    writeConsole("Kein Terminal: " + error + "\r\n");
+    return nullptr;
+  }
+  return terminal;
+}
+
+int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen) {
   std::vector<std::string> parameters = cp437Parameters(argc, argv);
   if (isBatchCall(parameters)) return runBatchMode(parameters);
 
@@ -47,26 +60,32 @@ int runMolvenda(int argc, char** argv) {
     return 255;
   }
 
+  std::unique_ptr<textui::Backend> screen = openScreen ? openScreen() : nullptr;
+  if (!screen) return 1;
+  auto application = std::make_unique<MainApplication>(std::move(screen));
+
   StartupHooks hooks;
   hooks.showError = [](std::string_view text) {
     common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
   };
   SearchPlaces places = currentSearchPlaces();
   addPlatformHooks(hooks, places);
-  // Until the appointment displays are wired in, an existing today file cannot be read:
-  // the program then starts normally instead of claiming that nothing is due.
-  hooks.openToday = [](std::string_view, int) { return true; };
+  wireSubsystems(*application, hooks);
 
-  AppConfig config;
-  switch (runStartup(config, parameters, hooks)) {
+  switch (runStartup(application->config, parameters, hooks)) {
     case StartupOutcome::showUsage:
+      application.reset();  // gives the screen back first
       writeConsole(usageText());
       return 1;
     case StartupOutcome::nothingDueToday:
+      application->quitHandling();
+      application.reset();
       return 1;
     case StartupOutcome::runEventLoop:
       break;
   }
+  application->run();
+  application.reset();
   return 0;
 }
 

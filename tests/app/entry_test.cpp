@@ -4,10 +4,16 @@
 
 #include <string>
 
+#include "common/scripted_prompter.h"
+#include "platform/cp437.h"
 #include "platform/system_info.h"
+#include "support/temp_drive.h"
+#include "textui/backend/headless_backend.h"
 
 namespace app {
 namespace {
+
+std::unique_ptr<textui::Backend> headless() { return std::make_unique<textui::HeadlessBackend>(); }
 
 struct VersionCase {
   platform::DosVersion version;
@@ -25,7 +31,7 @@ TEST(Entry, RefusesDosBeforeThree) {
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
     ::testing::internal::CaptureStdout();
-    int code = runMolvenda(2, argv);
+    int code = runMolvenda(2, argv, headless);
     std::string out = ::testing::internal::GetCapturedStdout();
     platform::setReportedDosVersion(std::nullopt);
     if (c.refused) {
@@ -39,6 +45,39 @@ TEST(Entry, RefusesDosBeforeThree) {
     }
     EXPECT_EQ(out.find("Molvenda V 5.01"), 0u) << "the banner comes first";
   }
+}
+
+TEST(Entry, TodayFileNowhereEndsWithOneAndNoMessage) {
+  support::TempDrive work;
+  support::ScopedCurrentDirectory cd(work.hostRoot());
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  char name[] = "molvenda";
+  char today[] = "/hNIRGENDS";
+  char* argv[] = {name, today, nullptr};
+  ::testing::internal::CaptureStdout();
+  int code = runMolvenda(2, argv, headless);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(script.questions().empty());
+}
+
+TEST(Entry, ParameterErrorsAreShownAndStartUpGoesOn) {
+  support::TempDrive work;
+  support::ScopedCurrentDirectory cd(work.hostRoot());
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  char name[] = "molvenda";
+  char wrong[] = "/q";
+  char today[] = "/hNIRGENDS";
+  char* argv[] = {name, wrong, today, nullptr};
+  ::testing::internal::CaptureStdout();
+  int code = runMolvenda(3, argv, headless);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 1) << "the today file still decides";
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].kind, common::MessageKind::error);
+  EXPECT_EQ(script.questions()[0].text, "\x03" "Ungültiger Parameter! (/q)"_cp);
 }
 
 }  // namespace

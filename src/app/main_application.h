@@ -1,0 +1,104 @@
+// The one application object: menus, status line with hints, info line, command
+// groups, help-key dispatch, window registry with the window numbers, tile and
+// cascade, the application's own commands and the quit handling.
+//
+// What belongs to other subsystems reaches the application through hooks and
+// command handlers, which the wiring fills as those subsystems arrive; an unset hook
+// does nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/app_config.h"
+#include "app/command_groups.h"
+#include "app/commands.h"
+#include "app/window_registry.h"
+#include "textui/application.h"
+
+namespace app {
+
+class HintStatusLine;
+class InfoLineView;
+
+struct ApplicationHooks {
+  // Calendars (the calendar set).
+  std::function<bool()> calendarLoaded;
+  std::function<bool()> hasMainCalendar;
+  // Asks to save every changed calendar (quit handling).
+  std::function<void()> saveChangedCalendars;
+  // Saves the desktop file (quit handling when configured).
+  std::function<void()> saveDesktop;
+  // What a desktop window is, and whether an appointment list shows entries.
+  std::function<FocusedWindowKind(textui::View*)> windowKind;
+  std::function<bool(textui::View*)> listNotEmpty;
+  // Help: whether the help file can be reached, a new help window for a context,
+  // showing a context in an existing help window, and the modal help dialog.
+  std::function<bool()> helpAvailable;
+  std::function<std::unique_ptr<textui::Window>(textui::HelpContext)> makeHelpWindow;
+  std::function<void(textui::View*, textui::HelpContext)> showHelpTopic;
+  std::function<void(textui::HelpContext)> runHelpDialog;
+};
+
+class MainApplication : public textui::Application {
+ public:
+  // infoLineOn: the built-in default is on (the colour file may switch it).
+  MainApplication(std::unique_ptr<textui::Backend> backend, bool infoLineOn = true);
+  ~MainApplication() override;
+
+  AppConfig config;
+  ApplicationHooks hooks;
+  // Commands carried out by other subsystems, by number.
+  std::map<textui::Command, std::function<void()>> commandHandlers;
+  // The command a right-button press gives (0: none; 1001, 123, 1005 or 117).
+  textui::Command rightButtonCommand = 0;
+
+  // Puts a window on the desktop: it enters the registry and gets its number.
+  textui::Window* openWindow(std::unique_ptr<textui::Window> window);
+  WindowRegistry& windowRegistry() { return registry_; }
+
+  // Info line on or off: the desktop gives up or takes back its last line.
+  void setInfoLine(bool on);
+  bool infoLineOn() const { return infoLine_ != nullptr; }
+  InfoLineView* infoLine() const { return infoLine_; }
+
+  HintStatusLine* hintStatusLine() const;
+  void showWaitNotice(textui::HelpContext context);
+  void hideWaitNotice();
+
+  // The quit handling: desktop save when configured, calendar save questions,
+  // closing the windows from the front. False when a window refused to close.
+  bool quitHandling();
+
+  textui::View* helpWindow = nullptr;
+  bool helpInUse = false;
+
+  std::unique_ptr<textui::Desktop> initDesktop(const textui::Rect& r) override;
+  std::unique_ptr<textui::MenuBar> initMenuBar(const textui::Rect& r) override;
+  std::unique_ptr<textui::StatusLine> initStatusLine(const textui::Rect& r) override;
+  void getEvent(textui::Event& event) override;
+  void handleEvent(textui::Event& event) override;
+  void idle() override;
+  void outOfMemory() override;
+
+  // The state the command groups are evaluated from.
+  CommandGroupState commandGroupState() const;
+
+ private:
+  void dispatchHelp();
+  bool handleOwnCommand(textui::Command command);
+  void showAbout();
+  textui::Rect desktopArea(bool withInfoLine) const;
+
+  bool wantInfoLine_;
+  InfoLineView* infoLine_ = nullptr;
+  WindowRegistry registry_;
+  std::string programDirectory_;
+};
+
+// Builds the framework's menu from the menu tables.
+textui::Menu programMenu(bool monochrome);
+
+}  // namespace app
