@@ -14,19 +14,22 @@ namespace {
 
 DosError resolve(std::string_view dosName, std::string& host) { return hostPathOf(dosName, host); }
 
-bool isDirectoryFd(int fd) {
+// Files and character devices open; directories, pipes and sockets do not (a pipe
+// without a writer would make the open wait for ever).
+bool isFileFd(int fd) {
   struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  return ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
 }
 
 DosError openHost(const std::string& host, int flags, int& fd) {
-  fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return dosErrorOfPath(errno, host);
-  if (isDirectoryFd(fd)) {  // DOS opens no directory as a file
+  if (!isFileFd(fd)) {
     ::close(fd);
     fd = -1;
     return dosAccessDenied;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return dosOk;
 }
 

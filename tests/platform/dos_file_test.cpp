@@ -220,6 +220,16 @@ TEST(DosFile, UnreadableDirectoriesAndReadOnlyFilesAreAccessDenied) {
       ::testing::ExitedWithCode(0), "");
 }
 
+TEST(DosFile, PipesAndSocketsAreRefusedWithoutWaiting) {
+  support::TempDrive drive;
+  ASSERT_EQ(::mkfifo(drive.host("PIPE").c_str(), 0666), 0);
+  DosFile f;
+  EXPECT_EQ(f.open(drive.dos("PIPE"), DosFile::Access::readOnly), dosAccessDenied);
+  EXPECT_EQ(f.open(drive.dos("PIPE")), dosAccessDenied);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_EQ(readWholeFile(drive.dos("PIPE"), bytes), dosAccessDenied);
+}
+
 TEST(DosFile, FullDiskIsAWriteFault) {
   DosFile f;
   if (f.open("C:\\DEV\\FULL") != dosOk) GTEST_SKIP() << "no /dev/full";
