@@ -5,6 +5,7 @@
 // The source syntax is described at the top of germany.txt. Every calendar named in
 // a "calendar:" line is written to the output directory; errors name the line.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
