@@ -5,11 +5,11 @@
 
 #include "calendar/calendar_file.h"
 #include "calendar/english_calendar.h"
+#include "common/file_services.h"
+#include "common/out_of_memory.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "platform/dos_names.h"
-#include "platform/upper_case.h"
 
 namespace calendar {
 
@@ -40,31 +40,9 @@ bool readCalendarFile(std::string_view name, std::string_view shownName, std::ve
   }
 }
 
-std::string backupName(std::string_view name) {
-  std::string s(name);
-  std::size_t slash = s.find_last_of("\\/:");
-  std::size_t dot = s.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) s.erase(dot);
-  return s + ".BAK";
-}
-
-// Moves an existing file to <name>.BAK (an older backup is deleted first).
-bool keepBackup(std::string_view name) {
-  if (!platform::isExistingFile(name)) return true;
-  std::string backup = backupName(name);
-  if (platform::isExistingFile(backup) &&
-      common::withRetry(backup, [&] { return platform::deleteFile(backup); }) != platform::dosOk)
-    return false;
-  return common::withRetry(name, [&] { return platform::renameFile(name, backup); }) == platform::dosOk;
-}
-
 }  // namespace
 
-std::string absoluteCalendarName(std::string_view name) {
-  std::string absolute;
-  if (platform::makeAbsolute(name, absolute) != platform::dosOk) absolute = std::string(name);
-  return platform::upperCase(absolute);
-}
+std::string absoluteCalendarName(std::string_view name) { return common::absolutePath(name); }
 
 std::unique_ptr<CalendarDefinition> makeCalendarOfType(char typeLetter) {
   if (typeLetter == 'G') return std::make_unique<GregorianCalendar>();
@@ -85,6 +63,7 @@ bool loadCalendarContents(CalendarDefinition& cal, std::string_view name) {
     try {
       status = decodeCalendar(bytes, contents);
     } catch (const std::bad_alloc&) {
+      common::reportOutOfMemory();
       return false;
     }
     switch (status) {
@@ -119,7 +98,8 @@ bool saveCalendar(CalendarDefinition& cal, bool ask) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!keepBackup(name)) return false;
+  // The previous version stays as <name>.BAK.
+  if (common::prepareOverwrite(name, false) != common::cmOK) return false;
   if (common::withRetry(name, [&] { return platform::writeWholeFile(name, bytes); }) != platform::dosOk)
     return false;
   cal.setModified(false);

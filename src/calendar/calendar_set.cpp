@@ -4,6 +4,7 @@
 #include <new>
 
 #include "calendar/calendar_io.h"
+#include "common/out_of_memory.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
 
@@ -73,6 +74,7 @@ CalendarDefinition* CalendarSet::chooseCalendar() const {
     names.reserve(calendars_.size());
     for (const auto& c : calendars_) names.push_back(c->fileName());
   } catch (const std::bad_alloc&) {
+    common::reportOutOfMemory();
     return nullptr;
   }
   int chosen = common::prompter().choose("Kalender wählen:"_cp, "~K~alender:", names);
