@@ -22,8 +22,8 @@ class Backend {
 
   // Shows the buffer; only cells that differ from the last flush are sent.
   virtual void flush(const ScreenBuffer& screen) = 0;
-  // insertShape: the insert-mode cursor (a blinking underline); false gives the
-  // overwrite-mode block. Takes effect at once and is kept across flushes.
+  // insertShape: the block cursor (a view's sfCursorIns state); false gives the
+  // normal underline cursor. Takes effect at once and is kept across flushes.
   virtual void setCursor(Point where, bool visible, bool insertShape) = 0;
 
   // Waits at most timeoutMs (0: do not wait, negative: no limit) for the next key,

@@ -300,19 +300,12 @@ void KeyDecoder::tick(Millis now, std::vector<Event>& out) {
       pending_.erase(0, used == 0 ? 1 : used);
     }
   }
-  Event e;
-  if (mouse_.autoRepeat(now, e)) out.push_back(e);
 }
 
 int KeyDecoder::nextDeadline(Millis now) const {
-  int best = -1;
-  if (!pending_.empty()) {
-    Millis left = pendingSince_ + escTimeoutMs_ - now;
-    best = left < 0 ? 0 : static_cast<int>(left);
-  }
-  int m = mouse_.nextDeadline(now);
-  if (m >= 0 && (best < 0 || m < best)) best = m;
-  return best;
+  if (pending_.empty()) return -1;
+  Millis left = pendingSince_ + escTimeoutMs_ - now;
+  return left < 0 ? 0 : static_cast<int>(left);
 }
 
 KeyDecoder::Parse KeyDecoder::decodeOne(bool final, std::size_t& used, std::vector<Event>& out,

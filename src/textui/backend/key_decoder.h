@@ -42,8 +42,8 @@ class KeyDecoder {
   // Decodes the bytes that arrived at `now`; finished events are appended to `out`.
   // An unfinished sequence is kept until more bytes come or its timeout passes.
   void feed(std::string_view bytes, Millis now, std::vector<Event>& out);
-  // Lets time pass without input: decides a pending lone Esc once the timeout has
-  // passed, and gives mouse auto-repeat events while a button is held.
+  // Lets time pass without input: decides a pending lone Esc (or gives up an
+  // unfinished sequence) once the timeout has passed.
   void tick(Millis now, std::vector<Event>& out);
   // Milliseconds from `now` until tick has something to decide, or -1 for never.
   int nextDeadline(Millis now) const;

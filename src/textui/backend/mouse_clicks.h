@@ -1,7 +1,8 @@
 // Mouse reports become framework mouse events: which buttons are held, the double
 // click (two presses of one button on one cell within the double-click delay), the
-// left-handed button swap and the auto-repeat events while a button is held.
-// Pure: the time is passed in.
+// left-handed button swap and the auto-repeat events while a button is held (for
+// backends that are asked for them; the terminal's decoder leaves auto-repeat to the
+// application's event loop). Pure: the time is passed in.
 #pragma once
 
 #include <cstdint>

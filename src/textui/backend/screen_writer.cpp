@@ -42,7 +42,6 @@ void ScreenWriter::invalidate() {
   full_ = true;
   cursorX_ = cursorY_ = -1;
   attr_ = -1;
-  placedAt_ = Point{-1, -1};
   placedVisible_ = placedShape_ = -1;
 }
 
@@ -101,22 +100,18 @@ void ScreenWriter::render(const ScreenBuffer& screen, Point visible, std::string
       else ++cursorX_;
     }
   }
-  if (drew) placedAt_ = Point{-1, -1};
   full_ = false;
 }
 
-void ScreenWriter::placeCursor(Point where, bool visible, bool insertShape, Point terminalSize,
+void ScreenWriter::placeCursor(Point where, bool visible, bool block, Point terminalSize,
                                std::string& out) {
   const bool inside = where.x >= 0 && where.y >= 0 && where.x < terminalSize.x && where.y < terminalSize.y;
   const bool show = visible && inside;
   if (show) {
-    if (placedAt_ != where || cursorX_ != where.x || cursorY_ != where.y) {
-      moveTo(where.x, where.y, out);
-      placedAt_ = where;
-    }
-    int shape = insertShape ? 1 : 0;
-    if (shape != placedShape_ && !caps_.cursorInsert.empty()) {
-      out += insertShape ? caps_.cursorInsert : caps_.cursorOverwrite;
+    moveTo(where.x, where.y, out);
+    int shape = block ? 1 : 0;
+    if (shape != placedShape_ && !caps_.cursorBlock.empty()) {
+      out += block ? caps_.cursorBlock : caps_.cursorUnderline;
       placedShape_ = shape;
     }
   }

@@ -21,8 +21,9 @@ class ScreenWriter {
   // Appends what makes the terminal show `screen`; `visible` is the terminal's
   // size (cells outside it are not written).
   void render(const ScreenBuffer& screen, Point visible, std::string& out);
-  // Appends the cursor controls that differ from what the terminal has now.
-  void placeCursor(Point where, bool visible, bool insertShape, Point terminalSize, std::string& out);
+  // Appends the cursor controls that differ from what the terminal has now; `block`
+  // asks for the block cursor, otherwise the underline.
+  void placeCursor(Point where, bool visible, bool block, Point terminalSize, std::string& out);
   // Forgets what the terminal shows: the next render clears and repaints all.
   void invalidate();
 
@@ -40,8 +41,7 @@ class ScreenWriter {
   bool full_ = true;
   int cursorX_ = -1, cursorY_ = -1;  // where the terminal's cursor is, -1: unknown
   int attr_ = -1;                    // the attribute in force, -1: unknown
-  // The cursor as last placed: position, visibility, shape (-1: unknown).
-  Point placedAt_{-1, -1};
+  // The cursor as last placed: visibility and shape (-1: unknown).
   int placedVisible_ = -1, placedShape_ = -1;
 };
 

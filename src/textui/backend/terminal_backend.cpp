@@ -134,17 +134,17 @@ void TerminalBackend::flush(const ScreenBuffer& screen) {
   if (suspended_) return;
   out_.clear();
   writer_.render(screen, terminalSize_, out_);
-  writer_.placeCursor(cursorAt_, cursorVisible_, cursorInsert_, terminalSize_, out_);
+  writer_.placeCursor(cursorAt_, cursorVisible_, cursorBlock_, terminalSize_, out_);
   if (!out_.empty()) writeOut(out_);
 }
 
-void TerminalBackend::setCursor(Point where, bool visible, bool insertShape) {
+void TerminalBackend::setCursor(Point where, bool visible, bool block) {
   cursorAt_ = where;
   cursorVisible_ = visible;
-  cursorInsert_ = insertShape;
+  cursorBlock_ = block;
   if (suspended_) return;
   out_.clear();
-  writer_.placeCursor(cursorAt_, cursorVisible_, cursorInsert_, terminalSize_, out_);
+  writer_.placeCursor(cursorAt_, cursorVisible_, cursorBlock_, terminalSize_, out_);
   if (!out_.empty()) writeOut(out_);
 }
 

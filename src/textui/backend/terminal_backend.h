@@ -41,7 +41,7 @@ class TerminalBackend final : public Backend {
   Point size() const override;
   ScreenKind screenKind() const override { return kind_; }
   void flush(const ScreenBuffer& screen) override;
-  void setCursor(Point where, bool visible, bool insertShape) override;
+  void setCursor(Point where, bool visible, bool block) override;
   bool pollEvent(Event& event, int timeoutMs) override;
   void suspend() override;
   void resume() override;
@@ -73,7 +73,7 @@ class TerminalBackend final : public Backend {
   Point terminalSize_{kMinWidth, kMinHeight};
   std::deque<Event> queue_;
   Point cursorAt_{0, 0};
-  bool cursorVisible_ = false, cursorInsert_ = true;
+  bool cursorVisible_ = false, cursorBlock_ = false;
   bool suspended_ = false;
   std::string out_;
 };

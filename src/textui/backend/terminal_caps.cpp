@@ -121,8 +121,8 @@ TerminalCaps TerminalCaps::ansi() {
     c.foreground[i] = "\x1b[" + std::to_string(i < 8 ? 30 + i : 90 + i - 8) + "m";
     c.background[i] = "\x1b[" + std::to_string(i < 8 ? 40 + i : 100 + i - 8) + "m";
   }
-  c.cursorInsert = "\x1b[3 q";
-  c.cursorOverwrite = "\x1b[1 q";
+  c.cursorBlock = "\x1b[1 q";
+  c.cursorUnderline = "\x1b[3 q";
   c.cursorReset = "\x1b[0 q";
   return c;
 }
@@ -162,12 +162,12 @@ bool loadTerminfoCaps(const std::string& term, int fd, TerminalCaps& caps) {
     c.foreground[i] = expand(setaf, i);
     c.background[i] = expand(setab, i);
   }
-  // Cursor shape (the extended Ss/Se capabilities): blinking underline for
-  // insert, blinking block for overwrite, as on the PC.
+  // Cursor shape (the extended Ss/Se capabilities): blinking block and blinking
+  // underline, as the PC's cursors blink.
   std::string ss = capString("Ss");
   if (!ss.empty()) {
-    c.cursorInsert = expand(ss, 3);
-    c.cursorOverwrite = expand(ss, 1);
+    c.cursorBlock = expand(ss, 1);
+    c.cursorUnderline = expand(ss, 3);
     c.cursorReset = capString("Se");
     if (c.cursorReset.empty()) c.cursorReset = expand(ss, 0);
   }

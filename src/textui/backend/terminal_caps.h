@@ -24,9 +24,9 @@ struct TerminalCaps {
   std::string marginsOff, marginsOn;
   std::string alert;
   std::string foreground[16], background[16];  // ANSI colour numbers 0-15
-  // DECSCUSR-style cursor shape: the strings for the insert and overwrite shapes and
-  // the reset; empty when the terminal has no such control.
-  std::string cursorInsert, cursorOverwrite, cursorReset;
+  // DECSCUSR-style cursor shape: the strings for the block and the underline cursor
+  // and the reset; empty when the terminal has no such control.
+  std::string cursorBlock, cursorUnderline, cursorReset;
 
   // A key string the terminal sends, as terminfo names it.
   struct KeyString {

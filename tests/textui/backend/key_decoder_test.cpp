@@ -383,24 +383,32 @@ TEST(MouseReports, SwappedButtonsForLeftHandedUsers) {
   EXPECT_EQ(single(d, "\x1b[<2;1;1M", 20).mouse.buttons, mbLeftButton);
 }
 
-TEST(MouseReports, AutoRepeatWhileHeld) {
+TEST(MouseClicks, AutoRepeatWhileHeld) {
+  MouseClicks clicks;
+  Event e;
+  ASSERT_TRUE(clicks.report(0, Point{3, 3}, false, 0, e));
+  EXPECT_EQ(clicks.nextDeadline(0), MouseClicks::kAutoFirstMs);
+  EXPECT_FALSE(clicks.autoRepeat(MouseClicks::kAutoFirstMs - 1, e));
+  ASSERT_TRUE(clicks.autoRepeat(MouseClicks::kAutoFirstMs, e));
+  EXPECT_EQ(e.what, evMouseAuto);
+  EXPECT_EQ(e.mouse.where, (Point{3, 3}));
+  EXPECT_EQ(e.mouse.buttons, mbLeftButton);
+  EXPECT_FALSE(clicks.autoRepeat(MouseClicks::kAutoFirstMs + MouseClicks::kAutoRepeatMs - 1, e));
+  EXPECT_TRUE(clicks.autoRepeat(MouseClicks::kAutoFirstMs + MouseClicks::kAutoRepeatMs, e));
+  ASSERT_TRUE(clicks.report(0, Point{3, 3}, true, 700, e));
+  EXPECT_FALSE(clicks.autoRepeat(5000, e));
+  EXPECT_EQ(clicks.nextDeadline(5000), -1);
+}
+
+TEST(MouseReports, AHeldButtonGivesNoTimedEvents) {
+  // Auto-repeat is the application's; the decoder must not add a second stream of it.
   KeyDecoder d;
   single(d, "\x1b[<0;4;4M", 0);
+  EXPECT_EQ(d.mouse().held(), mbLeftButton);
+  EXPECT_EQ(d.nextDeadline(0), -1);
   std::vector<Event> out;
-  EXPECT_EQ(d.nextDeadline(0), MouseClicks::kAutoFirstMs);
-  d.tick(MouseClicks::kAutoFirstMs - 1, out);
-  EXPECT_TRUE(out.empty());
-  d.tick(MouseClicks::kAutoFirstMs, out);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].what, evMouseAuto);
-  EXPECT_EQ(out[0].mouse.where, (Point{3, 3}));
-  d.tick(MouseClicks::kAutoFirstMs + MouseClicks::kAutoRepeatMs, out);
-  EXPECT_EQ(out.size(), 2u);
-  single(d, "\x1b[<0;4;4m", 700);
-  out.clear();
   d.tick(5000, out);
   EXPECT_TRUE(out.empty());
-  EXPECT_EQ(d.nextDeadline(5000), -1);
 }
 
 // Random bytes, biased towards the bytes sequences are made of, cut into random

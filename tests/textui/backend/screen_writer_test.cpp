@@ -235,20 +235,20 @@ TEST(ScreenWriter, CursorPositionVisibilityAndShape) {
 
   struct Step {
     Point where;
-    bool visible, insert;
+    bool visible, block;
     bool expectVisible;
-    int expectShape;  // DECSCUSR: 3 blinking underline (insert), 1 blinking block
+    int expectShape;  // DECSCUSR: 1 blinking block, 3 blinking underline
   };
   const Step steps[] = {
-      {{5, 6}, true, true, true, 3},
-      {{7, 6}, true, false, true, 1},
+      {{5, 6}, true, false, true, 3},
+      {{7, 6}, true, true, true, 1},
       {{7, 6}, false, false, false, 1},
-      {{90, 6}, true, true, false, 1},  // outside the terminal: hidden
-      {{0, 24}, true, true, true, 3},
+      {{90, 6}, true, false, false, 1},  // outside the terminal: hidden
+      {{0, 24}, true, false, true, 3},
   };
   for (const Step& s : steps) {
     out.clear();
-    writer.placeCursor(s.where, s.visible, s.insert, Point{80, 25}, out);
+    writer.placeCursor(s.where, s.visible, s.block, Point{80, 25}, out);
     vt.write(out);
     EXPECT_EQ(vt.cursorVisible(), s.expectVisible);
     EXPECT_EQ(vt.cursorShape(), s.expectShape);
@@ -257,8 +257,8 @@ TEST(ScreenWriter, CursorPositionVisibilityAndShape) {
       EXPECT_EQ(vt.cursorY(), s.where.y);
     }
     out.clear();
-    writer.placeCursor(s.where, s.visible, s.insert, Point{80, 25}, out);
-    EXPECT_EQ(out, "") << "the same cursor again is sent again";
+    writer.placeCursor(s.where, s.visible, s.block, Point{80, 25}, out);
+    EXPECT_EQ(out, "") << "an unchanged cursor is not sent again";
   }
 }
 
