@@ -1,6 +1,5 @@
 #include "textui/application.h"
 
-#include <chrono>
 #include <cstdint>
 
 #include "textui/backend/headless_backend.h"
@@ -74,12 +73,6 @@ Command Application::run() {
   return result;
 }
 
-std::uint64_t Application::nowMs() const {
-  if (scripted_ != nullptr) return scripted_->nowMs();
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 void Application::putEvent(const Event& event) { pending_.push_back(event); }
 
 void Application::getEvent(Event& event) {
@@ -91,23 +84,15 @@ void Application::getEvent(Event& event) {
     Group::collectGarbage();
     if (statusLine_ != nullptr) statusLine_->setContext(currentHelpCtx());
     if (View::redrawRequested()) redraw();
-    if (!backend_->pollEvent(event, buttons_ != 0 ? autoRepeatMs : kPollMs)) {
+    if (!backend_->pollEvent(event, kPollMs)) {
       event = Event{};
-      std::uint64_t now = nowMs();
-      if (buttons_ != 0 && now >= nextAuto_) {
-        event.what = evMouseAuto;
-        event.mouse.where = mouseWhere_;
-        event.mouse.buttons = buttons_;
-        nextAuto_ = now + static_cast<std::uint64_t>(autoRepeatMs);
-      } else {
-        idle();
-        if (scripted_ != nullptr && scripted_->drained()) {
-          if (statusLine_ != nullptr) statusLine_->setContext(currentHelpCtx());
-          if (View::redrawRequested()) redraw();
-          Group::abortModalLoops(true);
-        }
-        return;
+      idle();
+      if (scripted_ != nullptr && scripted_->drained()) {
+        if (statusLine_ != nullptr) statusLine_->setContext(currentHelpCtx());
+        if (View::redrawRequested()) redraw();
+        Group::abortModalLoops(true);
       }
+      return;
     }
   }
 
@@ -116,24 +101,6 @@ void Application::getEvent(Event& event) {
     event = Event{};
     return;
   }
-  if (event.what == evMouseDown) {
-    std::uint64_t now = nowMs();
-    if (!event.mouse.doubleClick && event.mouse.where == lastPressWhere_ &&
-        event.mouse.buttons == lastPressButtons_ && now - lastPress_ <= static_cast<std::uint64_t>(doubleClickMs))
-      event.mouse.doubleClick = true;
-    lastPress_ = now;
-    lastPressWhere_ = event.mouse.doubleClick ? Point{-1, -1} : event.mouse.where;
-    lastPressButtons_ = event.mouse.buttons;
-    buttons_ = event.mouse.buttons;
-    mouseWhere_ = event.mouse.where;
-    nextAuto_ = now + static_cast<std::uint64_t>(autoRepeatDelayMs);
-  } else if (event.what == evMouseUp) {
-    buttons_ = 0;
-    mouseWhere_ = event.mouse.where;
-  } else if (event.what == evMouseMove) {
-    mouseWhere_ = event.mouse.where;
-  }
-
   // While a dialog or the menus run, the status line still turns its keys into
   // commands (F1 for help, Ctrl+F5 to move the dialog).
   View* top = topView();

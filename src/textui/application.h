@@ -75,15 +75,11 @@ class Application : public Group {
   // everything afterwards.
   void suspendScreen(const std::function<void()>& run);
 
-  // The longest interval between two presses that makes a double click, and the
-  // first delay and the interval of mouse auto-repeat, in milliseconds.
-  int doubleClickMs = 440;
-  int autoRepeatDelayMs = 400;
-  int autoRepeatMs = 55;
-  std::uint64_t nowMs() const;
+  // The longest interval between two presses that makes a double click; the
+  // backend tells double clicks and sends auto-repeat events.
+  void setDoubleClickDelay(int ms) { backend_->setDoubleClickDelay(ms); }
 
  private:
-  bool fetch(Event& event);
   void resizeScreen();
 
   std::unique_ptr<Backend> backend_;
@@ -95,14 +91,6 @@ class Application : public Group {
   MenuBar* menuBar_ = nullptr;
   StatusLine* statusLine_ = nullptr;
   bool initialized_ = false;
-
-  // Mouse tracking for double clicks and auto-repeat.
-  std::uint8_t buttons_ = 0;
-  Point mouseWhere_;
-  std::uint64_t lastPress_ = 0;
-  Point lastPressWhere_{-1, -1};
-  std::uint8_t lastPressButtons_ = 0;
-  std::uint64_t nextAuto_ = 0;
 };
 
 }  // namespace textui

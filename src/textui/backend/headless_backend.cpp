@@ -36,10 +36,20 @@ bool HeadlessBackend::pollEvent(Event& event, int) {
     script_.pop_front();
     switch (step.kind) {
       case Step::event:
+        now_ += kEventMs;
         event = step.ev;
+        trackMouse(event);
         return true;
       case Step::pause:
         now_ += static_cast<std::uint64_t>(std::max(step.value, 0));
+        if (held_ != 0 && now_ >= nextAuto_) {
+          event = Event{};
+          event.what = evMouseAuto;
+          event.mouse.where = mouseAt_;
+          event.mouse.buttons = held_;
+          nextAuto_ = now_ + kAutoRepeatMs;
+          return true;
+        }
         event = Event{};
         return false;  // time passes without input
       case Step::resize:
@@ -54,6 +64,40 @@ bool HeadlessBackend::pollEvent(Event& event, int) {
   }
   event = Event{};
   return false;
+}
+
+void HeadlessBackend::trackMouse(Event& event) {
+  if ((event.what & (evMouseDown | evMouseUp | evMouseMove)) == 0) return;
+  if (swapped_ && (event.mouse.buttons & (mbLeftButton | mbRightButton)) != 0 &&
+      (event.mouse.buttons & (mbLeftButton | mbRightButton)) != (mbLeftButton | mbRightButton))
+    event.mouse.buttons ^= mbLeftButton | mbRightButton;
+  mouseAt_ = event.mouse.where;
+  if (event.what == evMouseDown) {
+    // Two presses of the same button on the same cell within the delay; a third
+    // press starts anew.
+    bool isDouble = event.mouse.doubleClick ||
+                    (havePress_ && !lastWasDouble_ && lastButtons_ == event.mouse.buttons &&
+                     lastWhere_ == event.mouse.where && now_ - lastPressAt_ <= static_cast<std::uint64_t>(doubleClickMs_));
+    event.mouse.doubleClick = isDouble;
+    havePress_ = true;
+    lastWasDouble_ = isDouble;
+    lastButtons_ = event.mouse.buttons;
+    lastWhere_ = event.mouse.where;
+    lastPressAt_ = now_;
+    held_ = event.mouse.buttons;
+    nextAuto_ = now_ + kAutoFirstMs;
+  } else if (event.what == evMouseUp) {
+    held_ = 0;
+  } else {
+    event.mouse.buttons = held_;
+    if (held_ != 0) nextAuto_ = now_ + kAutoFirstMs;
+  }
+}
+
+bool HeadlessBackend::requestScreenSize(Point cells) {
+  if (cells.x <= 0 || cells.y <= 0) return false;
+  pushResize(cells.x, cells.y);
+  return true;
 }
 
 void HeadlessBackend::pushEvent(const Event& event) {

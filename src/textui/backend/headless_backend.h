@@ -2,7 +2,9 @@
 // script of key, mouse, resize and pause steps played back as input. Tests feed the
 // script, run the application and read the screen as UTF-8 text lines and
 // attributes. When the script is played out, pollEvent reports no event and
-// drained() is true; the application then ends its loops.
+// drained() is true; the application then ends its loops. Mouse presses, moves and
+// releases pass the same double-click and auto-repeat logic as on a terminal,
+// on the script's own clock.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,9 @@ class HeadlessBackend : public Backend {
   void suspend() override { ++suspendCount_; suspended_ = true; }
   void resume() override { ++resumeCount_; suspended_ = false; }
   void beep() override { ++beepCount_; }
+  void setDoubleClickDelay(int ms) override { doubleClickMs_ = ms < 0 ? 0 : ms; }
+  void setMouseButtonsSwapped(bool swapped) override { swapped_ = swapped; }
+  bool requestScreenSize(Point cells) override;
 
   // The script.
   void pushEvent(const Event& event);
@@ -40,8 +45,11 @@ class HeadlessBackend : public Backend {
   // Press at `from`, moves cell by cell to `to`, release there.
   void pushDrag(Point from, Point to);
   void pushResize(int width, int height);
-  // Lets script time pass (for double clicks and mouse auto-repeat).
+  // Lets script time pass (for double clicks and mouse auto-repeat); each scripted
+  // event takes kEventMs. A pause while a button is held may give an evMouseAuto.
   void pushPause(int ms);
+  static constexpr int kEventMs = 10;
+  static constexpr int kAutoFirstMs = 400, kAutoRepeatMs = 100;
   // Runs a check or an action when the script reaches this point; the screen shows
   // everything drawn up to then.
   void pushAction(std::function<void()> action);
@@ -74,7 +82,20 @@ class HeadlessBackend : public Backend {
     Point size;
     std::function<void()> run;
   };
+  void trackMouse(Event& event);
+
   std::deque<Step> script_;
+  // Mouse state for double clicks and auto-repeat.
+  int doubleClickMs_ = 440;
+  bool swapped_ = false;
+  std::uint8_t held_ = 0;
+  Point mouseAt_;
+  bool havePress_ = false;
+  bool lastWasDouble_ = false;
+  std::uint8_t lastButtons_ = 0;
+  Point lastWhere_;
+  std::uint64_t lastPressAt_ = 0;
+  std::uint64_t nextAuto_ = 0;
   ScreenBuffer screen_;
   ScreenKind kind_;
   Point cursor_;
