@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -256,6 +257,62 @@ TEST(MoonPhases, TextListsThePhasesOfTheMonth) {
   // February 2018 had no full moon.
   cal.moonPhases(2, 2018, p);
   EXPECT_EQ(cal.moonPhaseText(2, MoonPhaseKind::fullMoon, p), "");
+}
+
+}  // namespace
+}  // namespace calendar
+
+namespace calendar {
+namespace {
+
+// True new and full moons from the main periodic terms of the lunar theory (Meeus,
+// Astronomical Algorithms, chapter 49), as Julian Ephemeris Days; k is the lunation
+// (integer for new moon, +0.5 for full moon).
+double truePhase(double k) {
+  const double rad = 3.14159265358979323846 / 180.0;
+  double t = k / 1236.85;
+  double jde = 2451550.09766 + 29.530588861 * k + 0.00015437 * t * t;
+  double e = 1 - 0.002516 * t;
+  double m = (2.5534 + 29.10535670 * k) * rad;
+  double mp = (201.5643 + 385.81693528 * k + 0.0107582 * t * t) * rad;
+  double f = (160.7108 + 390.67050284 * k) * rad;
+  double om = (124.7746 - 1.56375588 * k) * rad;
+  bool full = k - std::floor(k) > 0.25;
+  double c = full ? -0.40614 * std::sin(mp) + 0.17302 * e * std::sin(m) + 0.01614 * std::sin(2 * mp) +
+                        0.01043 * std::sin(2 * f) + 0.00734 * e * std::sin(mp - m) - 0.00515 * e * std::sin(mp + m) +
+                        0.00209 * e * e * std::sin(2 * m)
+                  : -0.40720 * std::sin(mp) + 0.17241 * e * std::sin(m) + 0.01608 * std::sin(2 * mp) +
+                        0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m) - 0.00514 * e * std::sin(mp + m) +
+                        0.00208 * e * e * std::sin(2 * m);
+  c += -0.00111 * std::sin(mp - 2 * f) - 0.00057 * std::sin(mp + 2 * f) + 0.00056 * e * std::sin(2 * mp + m) -
+       0.00042 * std::sin(3 * mp) + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f) -
+       0.00017 * std::sin(om);
+  return jde + c;
+}
+
+TEST(MoonPhases, EveryPhaseOf1582To2399LiesWithinTwoHoursOfTheTheory) {
+  GregorianCalendar cal;
+  double worst = 0;
+  int checked = 0;
+  for (int y = 1582; y <= 2399; ++y) {
+    for (int m = 1; m <= 12; ++m) {
+      MoonPhases p;
+      cal.moonPhases(m, y, p);
+      for (std::size_t i = 0; i < 6; ++i) {
+        if (p[i].day == 0) continue;
+        // Civil day number and time as a Julian Date (days begin at midnight = JD - 0.5).
+        double at = cal.dateToDayNumber(p[i].day, p[i].month, p[i].year) - 0.5 + (p[i].hour * 60 + p[i].minute) / 1440.0;
+        double k = std::round((at - 2451550.09766) / 29.530588861 - (i >= 3 ? 0.5 : 0.0)) + (i >= 3 ? 0.5 : 0.0);
+        double deviation = std::abs(at - truePhase(k)) * 24;
+        worst = std::max(worst, deviation);
+        ++checked;
+        ASSERT_LT(deviation, 2.0) << p[i].day << "." << p[i].month << "." << p[i].year << (i >= 3 ? " full" : " new");
+      }
+    }
+  }
+  EXPECT_GT(checked, 58000);
+  RecordProperty("worstHours", std::to_string(worst));
+  std::printf("worst deviation %.2f hours over %d phases\n", worst, checked);
 }
 
 }  // namespace
