@@ -385,3 +385,53 @@ TEST(TerminalBackend, StopAndContinueGiveBackAndRetakeTheTerminal) {
 
 }  // namespace
 }  // namespace textui
+
+namespace textui {
+namespace {
+
+TEST(TerminalBackend, WhatIsSwitchedOnDependsOnTheTerminal) {
+  struct Row {
+    const char* term;
+    bool mouseOption;
+    bool mouse, modifyOtherKeys, sizeRequest;
+  };
+  const Row rows[] = {
+      {"xterm-256color", true, true, true, true},
+      {"tmux-256color", true, true, true, true},
+      {"screen-256color", true, true, true, true},
+      {"xterm-256color", false, false, true, true},  // mouse switched off by the program
+      {"linux", true, true, false, false},  // its mouse reports come in the old form; no ">" controls
+      {"no-such-terminal", true, true, true, true},  // unknown entry: the ANSI set
+  };
+  for (const Row& r : rows) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    TerminalOptions o = optionsFor(pty);
+    o.term = r.term;
+    o.mouse = r.mouseOption;
+    auto backend = TerminalBackend::open(o);
+    ASSERT_TRUE(backend) << r.term;
+    std::string enter = pty.drain();
+    EXPECT_TRUE(contains(enter, "\x1b[?1049h") || std::string(r.term) == "linux") << r.term;
+    EXPECT_EQ(contains(enter, "\x1b[?1006h"), r.mouse) << r.term;
+    EXPECT_EQ(contains(enter, "\x1b[>4;1m"), r.modifyOtherKeys) << r.term;
+    EXPECT_EQ(backend->requestScreenSize(Point{80, 50}), r.sizeRequest) << r.term;
+    if (r.sizeRequest) {
+      EXPECT_TRUE(contains(pty.drain(), "\x1b[8;50;80t")) << r.term;
+    }
+    EXPECT_FALSE(backend->requestScreenSize(Point{40, 10})) << "below 80 x 25 is never asked for";
+  }
+}
+
+TEST(TerminalBackend, ADumbTerminalIsRefused) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  TerminalOptions o = optionsFor(pty);
+  o.term = "dumb";
+  std::string error;
+  EXPECT_FALSE(TerminalBackend::open(o, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace textui
