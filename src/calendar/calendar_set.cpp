@@ -62,6 +62,11 @@ CalendarDefinition* CalendarSet::loadCalendarFile(std::string_view name) {
   return addCalendar(openCalendarFile(name));
 }
 
+CalendarDefinition* CalendarSet::addNewCalendar(int typeChoice) {
+  if (typeChoice != 0 && typeChoice != 1) return nullptr;
+  return addCalendar(createNewCalendar(typeChoice == 0 ? 'G' : 'E', "OHNENAME.CX3"));
+}
+
 std::unique_ptr<CalendarDefinition> CalendarSet::createEmptyCalendar(char typeLetter) {
   return makeCalendarOfType(typeLetter);
 }

@@ -33,6 +33,9 @@ class CalendarSet {
   CalendarDefinition* calendarByType(char typeLetter) const;
   // The calendar of that file, loading and adding it when it is not in the set yet.
   CalendarDefinition* loadCalendarFile(std::string_view name);
+  // The new command: an empty calendar of the type chosen in "Kalendertyp wählen"
+  // (0 Gregorian, 1 English) named "OHNENAME.CX3", added as the main calendar.
+  CalendarDefinition* addNewCalendar(int typeChoice);
   // An arithmetic-only calendar of the type, not added to the set.
   static std::unique_ptr<CalendarDefinition> createEmptyCalendar(char typeLetter);
   // "Kalender wählen:": none without calendars, the only one without asking,

@@ -10,14 +10,14 @@ bool EnglishCalendar::isFreeDay(int dayOfYear, int day, int month, int year) con
   if (isFreeDayBase(dayOfYear, day, month, year)) return true;
   bool found = false;
   int d = day, m = month, y = year;
-  while (previousDay(d, m, y)) {
+  for (;;) {
+    if (!previousDay(d, m, y)) return false;  // nothing before the first valid day
     int doy = this->dayOfYear(d, m, y);
     bool weekend = isWeekendDay(weekday(d, m, y));
     bool holiday = hasActiveHoliday(doy, y);
     if (weekend && holiday) found = true;
-    if (!weekend && !holiday) break;  // the base test calls it a working day
+    if (!weekend && !holiday) return found;  // the base test calls it a working day
   }
-  return found;
 }
 
 }  // namespace calendar

@@ -139,6 +139,25 @@ TEST_F(CalendarSetTest, QuittingOffersEveryModifiedCalendar) {
   EXPECT_TRUE(std::filesystem::exists(drive.host("C.CX3")));
 }
 
+TEST_F(CalendarSetTest, NewCalendarOfTheChosenType) {
+  auto* g = set.addNewCalendar(0);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->calendarType(), 'G');
+  EXPECT_EQ(g->header().typeLetter, 'G');
+  EXPECT_EQ(g->fileName(), "OHNENAME.CX3");  // not made absolute
+  EXPECT_TRUE(g->isModified());
+  EXPECT_TRUE(g->isLoaded());
+  auto* e = set.addNewCalendar(1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->header().typeLetter, 'E');
+  EXPECT_EQ(set.mainCalendar(), e);
+  EXPECT_EQ(set.secondaryCalendar(), g);
+  EXPECT_EQ(set.addNewCalendar(common::choiceCancelled), nullptr);
+  EXPECT_EQ(set.size(), 2u);
+  // Both names are equal; the first one is found.
+  EXPECT_EQ(set.findCalendarByName("OHNENAME.CX3"), g);
+}
+
 TEST_F(CalendarSetTest, EmptyCalendarsAreArithmeticOnly) {
   auto g = CalendarSet::createEmptyCalendar('G');
   auto e = CalendarSet::createEmptyCalendar('E');
