@@ -225,6 +225,10 @@ void CalendarDefinition::assignDefinition(const CalendarHeader& header,
   weekdayNames_ = std::move(weekdayNames);
   monthNames_ = std::move(monthNames);
   holidayRules_ = std::move(rules);
+  // The counts always describe the lists, so that a written file reads back whole.
+  header_.weekdayCount = static_cast<std::uint8_t>(weekdayNames_.size());
+  header_.monthCount = static_cast<std::uint8_t>(monthNames_.size());
+  header_.holidayCount = static_cast<std::int16_t>(holidayRules_.size());
   forgetHolidayTable();
 }
 

@@ -319,3 +319,46 @@ TEST(RuleRecord, ElevenBytesLittleEndian) {
 
 }  // namespace
 }  // namespace calendar
+
+namespace calendar {
+namespace {
+
+// Counts rule evaluations, to show when the holiday table is rebuilt.
+class CountingCalendar : public GregorianCalendar {
+ public:
+  int holidayDayOfYear(const HolidayRuleRecord& rule, int year) const override {
+    ++evaluations;
+    return GregorianCalendar::holidayDayOfYear(rule, year);
+  }
+  mutable int evaluations = 0;
+};
+
+TEST(HolidayTable, BuiltOncePerYearThenOnlyRead) {
+  CountingCalendar cal;
+  cal.makeEmptyDefinition();
+  for (int i = 0; i < 10; ++i) cal.appendRule(HolidayRule{HolidayRuleRecord{1, 0, 0, 'O', static_cast<std::int16_t>(i), 0, 0}, "x"});
+  auto yearOfFreeDays = [&](int year) {
+    int d = 1, m = 1, y = year, free = 0;
+    while (y == year) {
+      free += cal.isFreeDay(cal.dayOfYear(d, m, y), d, m, y);
+      if (!cal.nextDay(d, m, y)) break;
+    }
+    return free;
+  };
+  yearOfFreeDays(2024);
+  EXPECT_EQ(cal.evaluations, 11);  // every rule once (the placeholder included)
+  yearOfFreeDays(2024);
+  EXPECT_EQ(cal.evaluations, 11);
+  yearOfFreeDays(2025);
+  yearOfFreeDays(2024);  // the previous year's table is still at hand
+  EXPECT_EQ(cal.evaluations, 22);
+  yearOfFreeDays(2026);
+  yearOfFreeDays(2024);
+  EXPECT_EQ(cal.evaluations, 33);  // 2026 replaced 2025, the older one
+  cal.removeRule(0);               // a change forgets the tables
+  yearOfFreeDays(2024);
+  EXPECT_EQ(cal.evaluations, 43);
+}
+
+}  // namespace
+}  // namespace calendar
