@@ -1,0 +1,307 @@
+#include "storage/appointment_file.h"
+
+#include <span>
+
+#include "common/file_services.h"
+#include "common/out_of_memory.h"
+#include "common/prompter.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "storage/appointment_support.h"
+#include "storage/index_check.h"
+#include "storage/page_cache.h"
+#include "storage/record_cipher.h"
+#include "storage/storage_status.h"
+
+namespace storage {
+
+bool upgradeOlderFormat(AppointmentFile& file);  // appointment_upgrade.cpp
+
+namespace {
+
+using common::prompter;
+
+bool statusCallsForRebuild(std::uint16_t s) {
+  return (s >= statusRecordTooSmall && s <= statusPageSizeMismatch) || s == statusIndexDamaged;
+}
+
+void completeNames(AppointmentFile& file, std::string_view name) {
+  std::string n = common::absolutePath(name);
+  if (!common::hasExtension(n)) n += ".TQ7";
+  file.dataName = n;
+  file.indexName = common::withExtension(n, ".TDX");
+}
+
+void notAnAppointmentFile(const AppointmentFile& file) {
+  std::string text = "\x03" + file.dataName + std::string(": keine MV4-Termindatei!"_cp);
+  prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
+}
+
+// The first 312 bytes of the data file; false when they cannot be had.
+bool readHeaderBytes(const AppointmentFile& file, RecordBytes& header, std::size_t& got) {
+  platform::DosFile f;
+  platform::DosError e = common::withRetry(file.dataName, [&] { return f.open(file.dataName, platform::DosFile::Access::readOnly); });
+  if (e != platform::dosOk) return false;
+  e = common::withRetry(file.dataName, [&] { return f.readAt(0, header.data(), header.size(), &got); });
+  return e == platform::dosOk;
+}
+
+bool sameSignature(const RecordBytes& header, const Signature& s) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (header[headerSignatureOffset + i] != s[i]) return false;
+  return true;
+}
+
+// The index's time, or nothing when it cannot be had (a missing index is not worth a
+// question: it is simply rebuilt).
+bool indexTime(const AppointmentFile& file, platform::FileTime& t) {
+  if (!platform::isExistingFile(file.indexName)) return false;
+  return common::withRetry(file.indexName, [&] { return platform::getFileTime(file.indexName, t); }) ==
+         platform::dosOk;
+}
+
+// An index whose times match may still be damaged: it is opened and checked.
+bool indexIsSound(AppointmentFile& file) {
+  setCurrentSettings(file.settings);
+  openIndex(file.index, file.indexName, maxKeyLength, true);
+  if (!ioOk) {
+    if (file.index.isOpen()) file.index.file.file.close();
+    return false;
+  }
+  IndexCheck c = checkIndex(file.index);
+  dropIndexPages(file.index);
+  file.index.file.file.close();  // nothing was changed: no header to write
+  return c.sound;
+}
+
+void removeBackups(AppointmentFile& file) {
+  if (!file.dataBackupName.empty()) common::deleteQuietly(file.dataBackupName);
+  if (!file.indexBackupName.empty()) common::deleteQuietly(file.indexBackupName);
+  file.dataBackupName.clear();
+  file.indexBackupName.clear();
+}
+
+bool makeBackups(AppointmentFile& file) {
+  file.dataBackupName = common::uniqueTempName();
+  if (file.dataBackupName.empty() || !common::copyFile(file.dataName, file.dataBackupName)) {
+    file.dataBackupName.clear();
+    return false;
+  }
+  file.indexBackupName = common::uniqueTempName();
+  if (file.indexBackupName.empty() || !common::copyFile(file.indexName, file.indexBackupName))
+    file.indexBackupName.clear();
+  return true;
+}
+
+bool openExisting(AppointmentFile& file, bool askForPassword) {
+  if (!lockDataFile(file)) return false;
+  platform::FileTime dataTime;
+  if (common::withRetry(file.dataName, [&] { return platform::getFileTime(file.dataName, dataTime); }) !=
+      platform::dosOk)
+    return false;
+  RecordBytes header{};
+  std::size_t got = 0;
+  if (!readHeaderBytes(file, header, got)) return false;
+  if (got < appointmentRecordSize && !(got >= olderRecordSize && sameSignature(header, olderFormatSignature()))) {
+    notAnAppointmentFile(file);
+    return false;
+  }
+  if (!sameSignature(header, currentFormatSignature())) {
+    if (!sameSignature(header, olderFormatSignature())) {
+      notAnAppointmentFile(file);
+      return false;
+    }
+    if (!upgradeOlderFormat(file)) return false;
+    if (!lockDataFile(file)) return false;  // the data file is a new one now
+    platform::getFileTime(file.dataName, dataTime);
+  }
+  if (!readFileSettings(file)) return false;
+  platform::FileTime idxTime;
+  bool trusted = indexTime(file, idxTime) && idxTime == dataTime && indexIsSound(file);
+  if (!trusted) {
+    common::deleteQuietly(file.indexName);
+    if (!rebuildIndex(file)) return false;
+    matchIndexTime(file);
+  }
+  if (!makeBackups(file)) return false;
+  if (askForPassword && !askPassword(file.settings.password)) {
+    removeBackups(file);
+    return false;
+  }
+  return true;
+}
+
+bool createNew(AppointmentFile& file, bool askCreate) {
+  if (askCreate) {
+    std::string text = std::string("\x03") + std::string("Neue Datei anlegen?"_cp);
+    if (prompter().showMessage(common::MessageKind::confirmation, text, common::buttonsYesNoCancel) != common::cmYes)
+      return false;
+  }
+  // A new file starts with the current settings, but never with another file's password.
+  FileSettings s = currentSettings();
+  s.password.clear();
+  file.settings = s;
+  setCurrentSettings(s);
+  if (!retryStorage(file.dataName, [&] { makeRecordFile(file.data, file.dataName, appointmentRecordSize); }))
+    return false;
+  if (!retryStorage(file.indexName, [&] { makeIndex(file.index, file.indexName, maxKeyLength, true); })) {
+    eraseRecordFile(file.data);
+    return false;
+  }
+  retryStorage(file.dataName, [&] { closeRecordFile(file.data); });
+  retryStorage(file.indexName, [&] { closeIndex(file.index); });
+  matchIndexTime(file);
+  if (!lockDataFile(file)) return false;
+  file.isNew = true;
+  return true;
+}
+
+}  // namespace
+
+AppointmentFile::~AppointmentFile() {
+  if (filesOpen) closeFiles(*this);
+  if (fileWithOpenRecords() == this) fileWithOpenRecords() = nullptr;
+}
+
+bool openAppointmentFile(AppointmentFile& file, std::string_view name, bool askCreate, bool askForPassword) {
+  if (!storageInitialized()) initStorage();
+  if (file.filesOpen) closeFiles(file);
+  completeNames(file, name);
+  file.dataBackupName.clear();
+  file.indexBackupName.clear();
+  file.isNew = false;
+  file.changed = false;
+  bool ok = platform::isExistingFile(file.dataName) ? openExisting(file, askForPassword) : createNew(file, askCreate);
+  if (!ok) file.lock.release();
+  file.committed = false;
+  return ok;
+}
+
+bool readFileSettings(AppointmentFile& file) {
+  platform::DosFile f;
+  std::array<std::uint8_t, settingsBlockSize> block{};
+  platform::DosError e = common::withRetry(file.dataName, [&] {
+    platform::DosError r = f.open(file.dataName, platform::DosFile::Access::readOnly);
+    if (r == platform::dosOk) r = f.readExactAt(headerSettingsOffset, block.data(), block.size());
+    return r;
+  });
+  if (e != platform::dosOk) return false;
+  file.settings = decodeSettings(block);
+  return true;
+}
+
+void applyFileSettings(AppointmentFile& file, const FileSettings& settings) {
+  file.settings = settings;
+  if (file.filesOpen) setCurrentSettings(settings);
+}
+
+bool ensureFilesOpen(AppointmentFile& file) {
+  if (file.filesOpen) return true;
+  // Only one appointment file has its record files open at a time.
+  if (AppointmentFile* other = fileWithOpenRecords(); other != nullptr && other != &file) closeFiles(*other);
+  setCurrentSettings(file.settings);
+  for (;;) {
+    openIndex(file.index, file.indexName, maxKeyLength, true);
+    if (ioOk) break;
+    std::uint16_t s = ioStatus;
+    if (statusCallsForRebuild(s)) {
+      if (file.index.isOpen()) file.index.file.file.close();
+      if (!rebuildIndex(file)) return false;
+      matchIndexTime(file);
+      setCurrentSettings(file.settings);
+      continue;
+    }
+    if (s == statusOutOfMemory) {
+      common::reportOutOfMemory();
+      return false;
+    }
+    if (prompter().reportFileError(file.indexName, s) != common::retryAnswer) return false;
+  }
+  if (!retryStorage(file.dataName, [&] { openRecordFile(file.data, file.dataName, appointmentRecordSize); })) {
+    dropIndexPages(file.index);
+    file.index.file.file.close();
+    return false;
+  }
+  file.filesOpen = true;
+  fileWithOpenRecords() = &file;
+  return true;
+}
+
+void closeFiles(AppointmentFile& file) {
+  if (!file.filesOpen) return;
+  // The headers get this file's own settings, whatever another file made current since.
+  FileSettings previous = currentSettings();
+  setCurrentSettings(file.settings);
+  retryStorage(file.dataName, [&] { closeRecordFile(file.data); });
+  retryStorage(file.indexName, [&] { closeIndex(file.index); });
+  dropIndexPages(file.index);
+  if (file.index.isOpen()) file.index.file.file.close();
+  if (file.data.isOpen()) file.data.file.close();
+  file.filesOpen = false;
+  if (fileWithOpenRecords() == &file) fileWithOpenRecords() = nullptr;
+  setCurrentSettings(previous);
+  matchIndexTime(file);
+}
+
+bool readAppointment(AppointmentFile& file, std::int32_t n, AppointmentRecord& record) {
+  if (!ensureFilesOpen(file)) return false;
+  RecordBytes bytes{};
+  if (!retryStorage(file.dataName, [&] { getRecord(file.data, n, bytes); })) return false;
+  cipherRecord(bytes, file.settings.password);
+  record = decodeAppointment(bytes);
+  if (!file.rawReads) repairAppointment(record);
+  return true;
+}
+
+namespace {
+
+RecordBytes storedForm(const AppointmentFile& file, const AppointmentRecord& record) {
+  AppointmentRecord r = record;
+  r.status = 0;  // a record in use keeps its status field at 0
+  RecordBytes bytes = encodeAppointment(r);
+  cipherRecord(bytes, file.settings.password);
+  return bytes;
+}
+
+}  // namespace
+
+bool writeAppointment(AppointmentFile& file, std::int32_t n, const AppointmentRecord& record) {
+  if (!ensureFilesOpen(file)) return false;
+  if (n < 1 || n >= fileLength(file.data)) return false;
+  RecordBytes bytes = storedForm(file, record);
+  if (!retryStorage(file.dataName, [&] { putRecord(file.data, n, bytes); })) return false;
+  file.changed = true;
+  return true;
+}
+
+bool addAppointmentRecord(AppointmentFile& file, std::int32_t& n, const AppointmentRecord& record) {
+  if (!ensureFilesOpen(file)) return false;
+  RecordBytes bytes = storedForm(file, record);
+  if (!retryStorage(file.dataName, [&] { addRecord(file.data, n, bytes); })) return false;
+  file.changed = true;
+  return true;
+}
+
+bool deleteAppointmentRecord(AppointmentFile& file, std::int32_t n) {
+  if (!ensureFilesOpen(file)) return false;
+  if (!retryStorage(file.dataName, [&] { deleteRecord(file.data, n); })) return false;
+  file.changed = true;
+  return true;
+}
+
+bool addAppointmentKey(AppointmentFile& file, std::int32_t n, const AppointmentKey& key) {
+  if (!ensureFilesOpen(file)) return false;
+  if (!retryStorage(file.indexName, [&] { addKey(file.index, n, key.indexKey()); })) return false;
+  if (resultOk) file.changed = true;
+  return resultOk;
+}
+
+bool deleteAppointmentKey(AppointmentFile& file, std::int32_t n, const AppointmentKey& key) {
+  if (!ensureFilesOpen(file)) return false;
+  std::int32_t ref = n;
+  if (!retryStorage(file.indexName, [&] { deleteKey(file.index, ref, key.indexKey()); })) return false;
+  if (resultOk) file.changed = true;
+  return resultOk;
+}
+
+}  // namespace storage

@@ -1,0 +1,121 @@
+// Rebuilding the index from the data file. The scan also repairs the deleted-record
+// chain, which an interrupted run leaves stale in the header (it may still name
+// records that were reused since): a chain that does not hold exactly the deleted
+// records is linked anew.
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "storage/appointment_file.h"
+#include "storage/appointment_support.h"
+#include "storage/byte_codec.h"
+#include "storage/page_cache.h"
+#include "storage/record_cipher.h"
+#include "storage/storage_status.h"
+
+namespace storage {
+
+namespace {
+
+constexpr std::size_t recordsPerRead = 256;
+
+// True when the header's chain runs through exactly the deleted records.
+bool chainIsSound(const RecordFile& data, const std::vector<std::int32_t>& links,
+                  const std::vector<std::int32_t>& deleted) {
+  std::vector<bool> seen(links.size(), false);
+  std::int32_t n = data.firstFree;
+  std::size_t steps = 0;
+  while (n != -1) {
+    if (n < 1 || static_cast<std::size_t>(n) >= links.size() || seen[static_cast<std::size_t>(n)]) return false;
+    if (links[static_cast<std::size_t>(n)] == 0) return false;  // a record in use
+    seen[static_cast<std::size_t>(n)] = true;
+    ++steps;
+    n = links[static_cast<std::size_t>(n)];
+  }
+  return steps == deleted.size();
+}
+
+// Links the deleted records in ascending order.
+bool relinkChain(AppointmentFile& file, const std::vector<std::int32_t>& deleted) {
+  for (std::size_t i = 0; i < deleted.size(); ++i) {
+    std::array<std::uint8_t, 4> link{};
+    putI32(link, 0, i + 1 < deleted.size() ? deleted[i + 1] : -1);
+    std::uint64_t at = static_cast<std::uint64_t>(deleted[i]) * appointmentRecordSize;
+    if (!retryStorage(file.dataName, [&] { setIoStatus(file.data.file.writeAt(at, link.data(), link.size())); }))
+      return false;
+  }
+  file.data.firstFree = deleted.empty() ? -1 : deleted.front();
+  file.data.freeCount = static_cast<std::int32_t>(deleted.size());
+  return true;
+}
+
+bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
+  const std::int32_t count = fileLength(file.data);
+  std::vector<std::int32_t> links(static_cast<std::size_t>(std::max(count, 1)), 0);
+  std::vector<std::int32_t> deleted;
+  std::vector<std::uint8_t> block(recordsPerRead * appointmentRecordSize);
+  for (std::int32_t first = 1; first < count; first += static_cast<std::int32_t>(recordsPerRead)) {
+    std::size_t n = std::min<std::size_t>(recordsPerRead, static_cast<std::size_t>(count - first));
+    std::uint64_t at = static_cast<std::uint64_t>(first) * appointmentRecordSize;
+    if (!retryStorage(file.dataName,
+                      [&] { setIoStatus(file.data.file.readExactAt(at, block.data(), n * appointmentRecordSize)); }))
+      return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::span<std::uint8_t, appointmentRecordSize> rec(block.data() + i * appointmentRecordSize,
+                                                         appointmentRecordSize);
+      std::int32_t number = first + static_cast<std::int32_t>(i);
+      std::int32_t status = getI32(rec, 0);
+      links[static_cast<std::size_t>(number)] = status;
+      if (status != 0) {
+        deleted.push_back(number);
+        continue;
+      }
+      cipherRecord(rec, password);
+      AppointmentRecord r = decodeAppointment(rec);
+      // The key as readAppointment hands it out, so that deleting it later finds it.
+      repairAppointment(r);
+      if (!retryStorage(file.indexName, [&] { addKey(file.index, number, r.key.indexKey()); })) return false;
+    }
+  }
+  if (chainIsSound(file.data, links, deleted)) {
+    file.data.freeCount = static_cast<std::int32_t>(deleted.size());
+    return true;
+  }
+  return relinkChain(file, deleted);
+}
+
+}  // namespace
+
+bool rebuildIndex(AppointmentFile& file) {
+  if (!readFileSettings(file)) return false;
+  if (file.filesOpen) closeFiles(file);
+  if (AppointmentFile* other = fileWithOpenRecords(); other != nullptr && other != &file) closeFiles(*other);
+  setCurrentSettings(file.settings);
+  const std::string password = file.settings.password;
+  if (!retryStorage(file.dataName, [&] { openRecordFile(file.data, file.dataName, appointmentRecordSize); }))
+    return false;
+  if (!retryStorage(file.indexName, [&] { makeIndex(file.index, file.indexName, maxKeyLength, true); })) {
+    file.data.file.close();
+    return false;
+  }
+  showWait(helpContextRebuild);
+  bool ok = scanIntoIndex(file, password);
+  hideWait();
+  if (!ok) {
+    dropIndexPages(file.index);
+    eraseIndex(file.index);
+    file.data.file.close();
+    return false;
+  }
+  retryStorage(file.dataName, [&] { closeRecordFile(file.data); });
+  bool closed = retryStorage(file.indexName, [&] { closeIndex(file.index); });
+  if (!closed) {
+    dropIndexPages(file.index);
+    file.index.file.file.close();
+    if (file.data.isOpen()) file.data.file.close();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace storage

@@ -1,0 +1,73 @@
+#include "storage/appointment_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/file_services.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/dos_names.h"
+
+namespace storage {
+
+std::string workFileBeside(std::string_view beside) {
+  std::string dir(beside.substr(0, beside.rfind('\\') + 1));
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MV%06u.$$$", (static_cast<unsigned>(::getpid()) * 7919u + ++counter) % 1000000u);
+    std::string candidate = dir + name;
+    if (!platform::isExistingFile(candidate)) return candidate;
+  }
+  return {};
+}
+
+bool replaceFile(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  if (platform::hostPathOf(from, hostFrom) == platform::dosOk && platform::hostPathOf(to, hostTo) == platform::dosOk &&
+      std::rename(hostFrom.c_str(), hostTo.c_str()) == 0)
+    return true;
+  // Another file system: the old file goes first, then the copy moves in.
+  if (platform::isExistingFile(to) && platform::deleteFile(to) != platform::dosOk) return false;
+  return common::renameOrCopy(from, to);
+}
+
+void matchIndexTime(const AppointmentFile& file) {
+  platform::FileTime t;
+  if (platform::getFileTime(file.dataName, t) == platform::dosOk) platform::setFileTime(file.indexName, t);
+}
+
+bool lockDataFile(AppointmentFile& file) {
+  switch (file.lock.acquire(file.dataName)) {
+    case FileLock::Result::locked:
+    case FileLock::Result::failed:  // a system without locks: go on as DOS did
+      return true;
+    case FileLock::Result::busy:
+      break;
+  }
+  std::string text = std::string("Datei "_cp) + file.dataName + std::string(" wird bereits von einem anderen Programm benutzt!"_cp);
+  common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
+  return false;
+}
+
+void showWait(int helpContext) {
+  std::string text;
+  if (storageHooks().hintText) text = storageHooks().hintText(helpContext);
+  common::prompter().showWaitNotice(text);
+}
+
+void hideWait() { common::prompter().hideWaitNotice(); }
+
+AppointmentFile*& fileWithOpenRecords() {
+  static AppointmentFile* owner = nullptr;
+  return owner;
+}
+
+StorageHooks& storageHooks() {
+  static StorageHooks hooks;
+  return hooks;
+}
+
+}  // namespace storage
