@@ -1,0 +1,45 @@
+// The program's application on the headless backend, with the shipped MV4.HLQ.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_application.h"
+#include "support/temp_drive.h"
+#include "textui/backend/headless_backend.h"
+
+namespace app::testing {
+
+class AppFixture : public ::testing::Test {
+ protected:
+  explicit AppFixture(textui::ScreenKind kind = textui::ScreenKind::color, int width = 80, int height = 25) {
+    setenv("MV4DIR", MOLVENDA_PROGRAM_DIR, 1);  // the program directory with MV4.HLQ
+    auto b = std::make_unique<textui::HeadlessBackend>(width, height, kind);
+    backend = b.get();
+    app = std::make_unique<MainApplication>(std::move(b));
+  }
+  ~AppFixture() override {
+    app.reset();
+    unsetenv("MV4DIR");
+  }
+
+  void play() {
+    app->run();
+    app->redraw();
+  }
+  std::vector<std::string> rows(int top, int bottom, int left = 0, int right = 80) const {
+    return backend->lines(textui::Rect(left, top, right, bottom));
+  }
+  std::string statusRow() const { return backend->line(backend->size().y - 1); }
+
+  support::TempDrive work;  // the current directory, without a hint file of its own
+  support::ScopedCurrentDirectory cd{work.hostRoot()};
+  textui::HeadlessBackend* backend;
+  std::unique_ptr<MainApplication> app;
+};
+
+}  // namespace app::testing
