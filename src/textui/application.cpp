@@ -21,6 +21,8 @@ bool uncovered(const View* view, Point p) {
 }
 }  // namespace
 
+Application* Application::current_ = nullptr;
+
 Application::Application(std::unique_ptr<Backend> backend)
     : Group(Rect(Point{0, 0}, backend->size())), backend_(std::move(backend)) {
   scripted_ = dynamic_cast<HeadlessBackend*>(backend_.get());
@@ -32,9 +34,11 @@ Application::Application(std::unique_ptr<Backend> backend)
   View::clearCommandSetChanged();
   Group::abortModalLoops(false);
   Group::setOutOfMemoryHandler([this] { outOfMemory(); });
+  current_ = this;
 }
 
 Application::~Application() {
+  if (current_ == this) current_ = nullptr;
   Group::setOutOfMemoryHandler(nullptr);
   Group::collectGarbage();
 }

@@ -30,6 +30,9 @@ class Application : public Group {
   explicit Application(std::unique_ptr<Backend> backend);
   ~Application() override;
 
+  // The application of the program (the one constructed last), or nullptr.
+  static Application* current() { return current_; }
+
   // Builds desktop, status line and menu bar through the init steps.
   void initialize();
   // Runs the event loop until cmQuit ends it (or scripted input runs out); returns
@@ -82,6 +85,7 @@ class Application : public Group {
  private:
   void resizeScreen();
 
+  static Application* current_;
   std::unique_ptr<Backend> backend_;
   HeadlessBackend* scripted_ = nullptr;
   ScreenBuffer screen_;

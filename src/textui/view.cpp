@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "textui/application.h"
 #include "textui/group.h"
 
 namespace textui {
@@ -211,15 +212,25 @@ void View::handleEvent(Event& event) {
   }
 }
 
+// A view outside the tree (a modal view run on its own) still gets the
+// application's events.
 void View::getEvent(Event& event) {
-  if (owner_ != nullptr)
+  if (owner_ != nullptr) {
     owner_->getEvent(event);
-  else
-    event.what = evNothing;
+  } else if (Application* app = Application::current(); app != nullptr && app != this) {
+    app->getEvent(event);
+  } else {
+    event = Event{};
+    Group::abortModalLoops(true);  // nothing can ever arrive
+  }
 }
 
 void View::putEvent(const Event& event) {
-  if (owner_ != nullptr) owner_->putEvent(event);
+  if (owner_ != nullptr) {
+    owner_->putEvent(event);
+  } else if (Application* app = Application::current(); app != nullptr && app != this) {
+    app->putEvent(event);
+  }
 }
 
 bool View::mouseEvent(Event& event, EventKind mask) {
