@@ -44,7 +44,8 @@ void BM_FullRedraw80x50TenWindows(benchmark::State& state) {
   auto app = makeScreen();
   app->redraw();
   for (auto _ : state) {
-    app->redraw(true);
+    app->drawView();
+    app->redraw();
     benchmark::DoNotOptimize(app->screen().cells().data());
   }
 }

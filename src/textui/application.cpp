@@ -183,7 +183,7 @@ HelpContext Application::currentHelpCtx() const {
   return getHelpCtx();
 }
 
-void Application::redraw(bool) {
+void Application::redraw() {
   View::clearRedrawRequest();
   Point s = backend_->size();
   if (s.x != screen_.width() || s.y != screen_.height()) screen_.resize(s.x, s.y);
@@ -205,14 +205,14 @@ void Application::resizeScreen() {
   Point s = backend_->size();
   screen_.resize(s.x, s.y);
   changeBounds(Rect(Point{0, 0}, s));
-  redraw(true);
+  redraw();
 }
 
 void Application::suspendScreen(const std::function<void()>& runOutside) {
   backend_->suspend();
   if (runOutside) runOutside();
   backend_->resume();
-  redraw(true);
+  redraw();
 }
 
 }  // namespace textui

@@ -72,8 +72,9 @@ class Application : public Group {
   // The help context of the focused view (or of the open menu entry).
   HelpContext currentHelpCtx() const;
 
-  // Composes the whole screen and flushes it; redraws everything when `full`.
-  void redraw(bool full = false);
+  // Composes the whole screen and flushes it (the backend sends what changed;
+  // after a resize or resume it repaints everything by itself).
+  void redraw();
   // Hands the terminal to another program for the time of `run` and redraws
   // everything afterwards.
   void suspendScreen(const std::function<void()>& run);

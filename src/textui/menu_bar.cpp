@@ -261,7 +261,9 @@ void MenuBar::handleEvent(Event& event) {
           break;
         }
       }
-      if (event.key.keyCode == kbAltSpace && !menu.items.empty()) {
+      // Alt+Space opens the system menu "≡" when the bar starts with one.
+      if (event.key.keyCode == kbAltSpace && !menu.items.empty() &&
+          static_cast<unsigned char>(hotKeyOf(menu.items[0].name)) == 0xF0) {
         clearEvent(event);
         give(runMenus(0, true, nullptr));
         break;

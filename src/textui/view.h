@@ -81,13 +81,15 @@ class View {
   void makeFirst();
   void putInFrontOf(View* target);
 
-  // The text cursor, in local coordinates.
+  // The text cursor, in local coordinates. It shows while the view is focused and
+  // has sfCursorVis; sfCursorIns gives the thin cursor of insert mode, without it
+  // the cursor is the block of overwrite mode.
   void setCursor(int x, int y) { cursor_ = {x, y}; }
   Point cursor() const { return cursor_; }
   void showCursor() { setState(sfCursorVis, true); }
   void hideCursor() { setState(sfCursorVis, false); }
-  void normalCursor() { setState(sfCursorIns, false); }
-  void blockCursor() { setState(sfCursorIns, true); }
+  void insertCursor() { setState(sfCursorIns, true); }
+  void blockCursor() { setState(sfCursorIns, false); }
 
   // Drawing. draw() is called while the screen is composed; the write operations
   // work in local coordinates, are clipped to the view and its owners, and do
