@@ -152,5 +152,245 @@ TEST_F(ApplicationTest, WindowMenuPicture) {
   play();
 }
 
+struct StatusCase {
+  HelpContext context;
+  const char* expected;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.context; }
+
+class StatusLineContexts : public AppFixture, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusLineContexts, DefinitionAndHintOfTheFocusedContext) {
+  const auto& c = GetParam();
+  if (c.context != hcDesktop) app->openWindow(std::make_unique<ContextWindow>(c.context));
+  play();
+  EXPECT_EQ(statusRow(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusLineContexts,
+    ::testing::Values(
+        StatusCase{1001, " Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet das Program"},
+        StatusCase{1180, " Alt-X Exit  F10 Menü  F1 Hilfe │ Enter bearbeiten, Ins einfügen, Del löschen, Le"},
+        StatusCase{1230, " Alt-X Exit  F10 Menü  F1 Hilfe  F8 Monat ändern │ F8 wählt einen anderen Monat  "},
+        StatusCase{1231, " Alt-X Exit  F10 Menü  F1 Hilfe  Umschalt-F8 Monat ändern │ Umschalt-F8 wählt einen"},
+        StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen │ Alt-N"},
+        StatusCase{1300, " F1 Hilfe │ Die Eingaben übernehmen                                              "},
+        StatusCase{1650, " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen     "}));
+
+TEST_F(ApplicationTest, MovingAWindowShowsTheArrowKeys) {
+  app->openWindow(std::make_unique<ContextWindow>(1180));
+  play();  // one idle cycle switches the window commands on
+  backend->pushKey(kbCtrlF5);
+  backend->pushAction([&] {
+    EXPECT_EQ(statusRow(), " ↑↓←→Bewegen  Umschalt-↑↓←→ Größe ändern  Enter ◄─┘ OK  ESC Abbruch" +
+                               std::string(13, ' '));
+  });
+  backend->pushKey(kbEnter);
+  play();
+}
+
+TEST_F(ApplicationTest, CalendarCommandsFollowTheCalendarSet) {
+  bool loaded = false;
+  app->hooks.calendarLoaded = [&] { return loaded; };
+  app->hooks.hasMainCalendar = [&] { return loaded; };
+  EXPECT_FALSE(View::commandEnabled(cmShowCalendar)) << "off from the start";
+  play();
+  for (CommandId c : {cmShowCalendar, cmChooseCalendar, cmRemoveCalendar, cmSaveCalendar, cmMonthTimes, cmMonthCount})
+    EXPECT_FALSE(View::commandEnabled(c)) << c;
+  EXPECT_FALSE(View::commandEnabled(cmCloseNumber)) << "no window";
+  loaded = true;
+  play();  // one idle cycle
+  for (CommandId c : {cmShowCalendar, cmChooseCalendar, cmRemoveCalendar, cmSaveCalendar})
+    EXPECT_TRUE(View::commandEnabled(c)) << c;
+  EXPECT_FALSE(View::commandEnabled(cmMonthTimes)) << "no appointment list in front";
+}
+
+TEST_F(ApplicationTest, MonthOverviewKeysFollowTheFocusedWindow) {
+  app->hooks.calendarLoaded = [] { return true; };
+  app->hooks.windowKind = [](View* v) {
+    return v->helpCtx == hcMonthCount ? FocusedWindowKind::monthCount : FocusedWindowKind::other;
+  };
+  app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
+  play();
+  EXPECT_TRUE(View::commandEnabled(cmMonthCount));
+  EXPECT_FALSE(View::commandEnabled(cmMonthTimes));
+  EXPECT_TRUE(View::commandEnabled(cmCloseNumber));
+  EXPECT_TRUE(View::commandEnabled(cmWindowList));
+}
+
+TEST_F(ApplicationTest, NoteCommandsOffAtStartAndVideoModeOnColour) {
+  play();
+  for (CommandId c : {cmDeleteNote, cmEditNote, cmNewNoteNumber}) EXPECT_FALSE(View::commandEnabled(c)) << c;
+  EXPECT_TRUE(View::commandEnabled(cmVideoMode));
+}
+
+class MonochromeTest : public AppFixture {
+ protected:
+  MonochromeTest() : AppFixture(ScreenKind::monochrome) {}
+};
+
+TEST_F(MonochromeTest, NoVideoModeEntryAndCommandOff) {
+  EXPECT_FALSE(View::commandEnabled(cmVideoMode));
+  backend->pushKey(kbAltO);
+  backend->pushAction([&] {
+    std::string all;
+    for (const auto& l : backend->lines()) all += l + "\n";
+    EXPECT_NE(all.find("│ Farbeinstellung"), std::string::npos);
+    EXPECT_EQ(all.find("Videomodus"), std::string::npos);
+    EXPECT_NE(all.find("│ Maus"), std::string::npos);
+  });
+  backend->pushKey(kbEsc);
+  play();
+}
+
+TEST_F(ApplicationTest, WindowNumbersLowestFreeAndNoTenth) {
+  std::vector<Window*> windows;
+  for (int i = 0; i < 10; ++i) windows.push_back(app->openWindow(std::make_unique<ContextWindow>(1180)));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(windows[static_cast<std::size_t>(i)]->number, i + 1);
+  EXPECT_EQ(windows[9]->number, 0) << "a tenth window gets no number";
+  EXPECT_EQ(app->windowRegistry().windows(), windows) << "registry in order of creation";
+
+  // Window 3 closes the way the user closes it.
+  play();
+  windows[2]->select();
+  backend->pushKey(kbAltF3);
+  play();
+  EXPECT_FALSE(app->windowRegistry().contains(windows[2]));
+  Window* next = app->openWindow(std::make_unique<ContextWindow>(1180));
+  EXPECT_EQ(next->number, 3) << "closing window 3 frees 3";
+}
+
+TEST_F(ApplicationTest, LoadedWindowKeepsItsNumber) {
+  auto loaded = std::make_unique<ContextWindow>(1180);
+  loaded->number = 5;
+  Window* w5 = app->openWindow(std::move(loaded));
+  Window* first = app->openWindow(std::make_unique<ContextWindow>(1180));
+  EXPECT_EQ(w5->number, 5);
+  EXPECT_EQ(first->number, 1);
+}
+
+TEST_F(ApplicationTest, WindowsInsertedElsewhereAreAdoptedInTheIdleCycle) {
+  Window* direct = app->insertWindow(std::make_unique<ContextWindow>(1180));
+  play();
+  EXPECT_TRUE(app->windowRegistry().contains(direct));
+  EXPECT_EQ(direct->number, 1);
+}
+
+// A window that may refuse to close, and notes whether it was asked.
+class GuardedWindow : public ContextWindow {
+ public:
+  GuardedWindow(bool agree, std::vector<std::string>& log, std::string name)
+      : ContextWindow(1180, name), agree_(agree), log_(log), name_(std::move(name)) {}
+  ~GuardedWindow() override { log_.push_back("closed " + name_); }
+  bool valid(Command command) override {
+    if (command == cmClose) log_.push_back("asked " + name_);
+    return command != cmClose || agree_;
+  }
+
+ private:
+  bool agree_;
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST_F(ApplicationTest, QuitStopsAtTheFirstWindowThatRefuses) {
+  std::vector<std::string> log;
+  app->config.desktopAutoStore = true;
+  app->hooks.saveDesktop = [&] { log.push_back("desktop saved"); };
+  app->hooks.saveChangedCalendars = [&] { log.push_back("calendars"); };
+  app->openWindow(std::make_unique<GuardedWindow>(true, log, "back"));
+  app->openWindow(std::make_unique<GuardedWindow>(false, log, "middle"));
+  app->openWindow(std::make_unique<GuardedWindow>(true, log, "front"));
+  backend->pushKey(kbAltX);
+  Command ended = app->run();
+  EXPECT_NE(ended, cmQuitNumber) << "the program goes on";
+  // The front window goes (it is deleted once the event is done); the back one is
+  // never asked.
+  EXPECT_THAT(log, ElementsAre("desktop saved", "calendars", "asked front", "asked middle", "closed front"));
+  EXPECT_EQ(app->desktop()->windows().size(), 2u);
+}
+
+TEST_F(ApplicationTest, QuitClosesEveryWindowAndEnds) {
+  std::vector<std::string> log;
+  app->hooks.saveDesktop = [&] { log.push_back("desktop saved"); };  // not configured: not called
+  app->openWindow(std::make_unique<GuardedWindow>(true, log, "a"));
+  app->openWindow(std::make_unique<GuardedWindow>(true, log, "b"));
+  backend->pushKey(kbAltX);
+  EXPECT_EQ(app->run(), cmQuitNumber);
+  EXPECT_THAT(log, ElementsAre("asked b", "asked a", "closed b", "closed a"));
+}
+
+TEST_F(ApplicationTest, WaitNoticeCoversTheStatusLine) {
+  play();
+  app->showWaitNotice(hcWaitSaveDesktop);
+  EXPECT_EQ(statusRow(), " Oberfläche wird gespeichert ..." + std::string(48, ' '));
+  app->hideWaitNotice();
+  EXPECT_EQ(statusRow().substr(0, 11), " Alt-X Exit");
+}
+
+TEST_F(ApplicationTest, InfoLineOffGivesTheLineToTheDesktop) {
+  play();
+  EXPECT_NE(backend->line(23).find("Bytes frei"), std::string::npos);
+  EXPECT_EQ(app->desktop()->getBounds(), Rect(0, 1, 80, 23));
+  app->setInfoLine(false);
+  play();
+  EXPECT_EQ(app->desktop()->getBounds(), Rect(0, 1, 80, 24));
+  EXPECT_EQ(backend->line(23), std::string() + [] {
+    std::string s;
+    for (int i = 0; i < 80; ++i) s += "░";
+    return s;
+  }());
+  app->setInfoLine(true);
+  play();
+  EXPECT_NE(backend->line(23).find("Bytes frei"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, RightButtonGivesTheConfiguredCommand) {
+  std::vector<std::string> log;
+  app->commandHandlers[cmLoadToday] = [&] { log.push_back("today"); };
+  backend->pushClick(Point{40, 10}, mbRightButton);
+  play();
+  EXPECT_TRUE(log.empty()) << "no command configured";
+  app->rightButtonCommand = cmLoadToday;
+  backend->pushClick(Point{40, 10}, mbRightButton);
+  play();
+  EXPECT_THAT(log, ElementsAre("today"));
+}
+
+// A help window that answers the question for the open help window.
+class HelpWindowStub : public ContextWindow {
+ public:
+  HelpWindowStub() : ContextWindow(hcHelpWindow, "Hilfe") {}
+  void handleEvent(Event& event) override {
+    if (event.what == evBroadcast && event.message.command == cmFindHelpWindow) {
+      clearEvent(event);
+      return;
+    }
+    ContextWindow::handleEvent(event);
+  }
+};
+
+TEST_F(ApplicationTest, HelpKeyOpensOneHelpWindowOrTheModalDialog) {
+  std::vector<std::string> log;
+  app->hooks.helpAvailable = [] { return true; };
+  app->hooks.makeHelpWindow = [&](HelpContext c) {
+    log.push_back("new window " + std::to_string(c));
+    return std::make_unique<HelpWindowStub>();
+  };
+  app->hooks.showHelpTopic = [&](View*, HelpContext c) { log.push_back("topic " + std::to_string(c)); };
+  app->hooks.runHelpDialog = [&](HelpContext c) { log.push_back("dialog " + std::to_string(c)); };
+  backend->pushKey(kbF1);  // on the desktop
+  backend->pushKey(kbF1);  // in the help window: the same window
+  backend->pushKey(kbAltD);
+  backend->pushKey(kbF1);  // in a menu: the modal dialog for the entry
+  backend->pushKey(kbEsc);
+  backend->pushKey(kbEsc);
+  play();
+  EXPECT_THAT(log, ElementsAre("new window 1001", "topic 1298", "dialog 1020"));
+  EXPECT_EQ(app->desktop()->windows().size(), 1u);
+}
+
 }  // namespace
 }  // namespace app::testing
