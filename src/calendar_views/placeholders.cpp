@@ -265,4 +265,21 @@ std::string expandPlaceholders(std::string_view text, const PlaceholderAppointme
   return expander.expand(text);
 }
 
+PlaceholderAppointment PlaceholderAppointment::fromRecord(const storage::AppointmentRecord& record) {
+  PlaceholderAppointment a;
+  a.date = record.key.day;
+  a.hour = record.key.hour;
+  a.minute = record.key.minute;
+  a.duration = record.duration;
+  a.recurrence = recurrence::RecurrenceRule::decode(record.recurrence);
+  a.text = record.text;
+  return a;
+}
+
+std::string expandPlaceholders(std::string_view text, const storage::AppointmentRecord& record,
+                               const calendar::CalendarSet& calendars, DayNumber today, TextOrigin origin) {
+  if (text.find('%') == std::string_view::npos) return std::string(text);
+  return expandPlaceholders(text, PlaceholderAppointment::fromRecord(record), calendars, today, origin);
+}
+
 }  // namespace calendar_views

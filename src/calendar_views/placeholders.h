@@ -18,6 +18,7 @@
 #include "calendar/calendar_set.h"
 #include "calendar/day_number.h"
 #include "recurrence/recurrence_rule.h"
+#include "storage/appointment_record.h"
 
 namespace calendar_views {
 
@@ -29,6 +30,9 @@ struct PlaceholderAppointment {
   int duration = 1;  // minutes
   recurrence::RecurrenceRule recurrence;
   std::string text;  // its own text (CP437), for %TERMIN
+
+  // Date and time from the key, duration, recurrence and text of a stored appointment.
+  static PlaceholderAppointment fromRecord(const storage::AppointmentRecord& record);
 };
 
 // Where the text being expanded comes from: the appointment's own text (where
@@ -39,6 +43,10 @@ enum class TextOrigin { ownText, otherText };
 // The calendar is the loaded one of the recurrence's letter, else the main calendar;
 // without it the text comes back unchanged. `today` is the date of %A....
 std::string expandPlaceholders(std::string_view text, const PlaceholderAppointment& appointment,
+                               const calendar::CalendarSet& calendars, calendar::DayNumber today,
+                               TextOrigin origin);
+
+std::string expandPlaceholders(std::string_view text, const storage::AppointmentRecord& record,
                                const calendar::CalendarSet& calendars, calendar::DayNumber today,
                                TextOrigin origin);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "calendar/calendar_set.h"
@@ -200,6 +201,39 @@ TEST_F(Placeholders, ResultIsCutTo255Characters) {
   EXPECT_EQ(out, std::string(255, 'x'));
   std::string longText(250, 'y');
   EXPECT_EQ(expand(longText + "%DWT", a), longText + "Mittw");
+}
+
+TEST_F(Placeholders, FromAStoredRecord) {
+  storage::AppointmentRecord record;
+  record.key = {6, dn(1, 3, 2000), 23, 30};
+  record.duration = 30;
+  record.text = "Ende %ZEIT2, %DWT, noch %WDVREST";
+  record.recurrence = rule(RecurrenceKind::everyNDays, 1, 0, 0, 4, dn(1, 1, 2000)).bytes();
+  EXPECT_EQ(expandPlaceholders(record.text, record, calendars, today, TextOrigin::ownText),
+            "Ende 24:00, Mittwoch, noch 4");
+  record.key = storage::AppointmentKey::dayEnd(dn(1, 3, 2000));  // no time
+  EXPECT_EQ(expandPlaceholders("[%ZEIT]", record, calendars, today, TextOrigin::otherText), "[]");
+}
+
+// Any text, however odd, comes back within 255 characters, and one without "%" unchanged.
+TEST_F(Placeholders, ArbitraryTextsAreSafe) {
+  std::mt19937 random(4711);
+  const std::string pieces[] = {"%", "%%", "%D", "%A", "%E", "%N", "WT", "WTDM", "T", "J", ":", ":9", ":00012",
+                                "ZEIT", "ZEIT2", "TERMIN", "WDVANZ", "x", " ", std::string("ä"_cp), "%termin"};
+  PlaceholderAppointment a = appointment();
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    int n = std::uniform_int_distribution<int>(0, 120)(random);
+    for (int k = 0; k < n; ++k) text += pieces[random() % std::size(pieces)];
+    a.text = text;
+    a.recurrence = i % 2 ? rule(RecurrenceKind::everyNWorkingDays, 1 + i % 5, 0, 0, -1, dn(1, 1, 2000))
+                         : RecurrenceRule{};
+    std::string out = expand(text, a);
+    ASSERT_LE(out.size(), 255u) << text;
+    if (text.find('%') == std::string::npos) {
+      ASSERT_EQ(out, text);
+    }
+  }
 }
 
 }  // namespace
