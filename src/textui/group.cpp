@@ -128,6 +128,19 @@ void Group::resetCurrent() {
   setCurrent(found);
 }
 
+// The current view was hidden: the focus goes to the next one in Tab order (a
+// window to the front window), or nowhere when there is none.
+void Group::currentHidden() {
+  View* hidden = current_;
+  if ((hidden->options & ofTopSelect) != 0) {
+    setCurrent(nullptr);
+    resetCurrent();
+    return;
+  }
+  View* next = findNext(hidden, true);
+  setCurrent(next);
+}
+
 void Group::forEach(const std::function<void(View&)>& action) const {
   std::vector<View*> snapshot;
   snapshot.reserve(views_.size());

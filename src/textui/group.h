@@ -96,6 +96,7 @@ class Group : public View {
   View* insertSlot(Slot slot, std::size_t frontIndex);
   std::size_t indexOf(const View* view) const;
   void resetCurrent();
+  void currentHidden();
   void handleIn(View* view, Event& event);
 
   std::vector<Slot> views_;  // front first

@@ -95,7 +95,7 @@ void View::setState(std::uint16_t flags, bool enable) {
     state_ = static_cast<std::uint16_t>(state_ & ~flags);
   if (state_ == before) return;
   if ((flags & sfVisible) != 0 && owner_ != nullptr && !enable && owner_->current() == this)
-    owner_->selectNext(true);
+    owner_->currentHidden();
   if ((flags & sfFocused) != 0 && owner_ != nullptr)
     message(owner_, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
   drawView();

@@ -48,11 +48,21 @@ class MenuApp : public Application {
     std::vector<StatusDef> defs = {
         {2, 1229,
          {statusItem("~Alt-X~ Exit", kbAltX, cmQuit), statusItem("~F10~ Menü"_cp, kbF10, cmMenu),
-          statusItem("~F8~ Monat", kbF8, 168), statusItem("", kbCtrlF5, cmResize)}},
+          statusItem("~F8~ Monat", kbF8, 168), statusItem("", kbCtrlF5, cmResize), statusItem("", kbF1, cmHelp)}},
         {1, 1, {statusItem("~ESC~ Abbruch", kbNoKey, 0)}},
     };
     return std::make_unique<Hints>(r, std::move(defs));
   }
+
+  // Help is taken where events are fetched, with the context of what is open.
+  void getEvent(Event& event) override {
+    Application::getEvent(event);
+    if (event.what == evCommand && event.message.command == cmHelp) {
+      helpAsked.push_back(currentHelpCtx());
+      clearEvent(event);
+    }
+  }
+  std::vector<HelpContext> helpAsked;
 
   void handleEvent(Event& event) override {
     // Every command the application sees, except the one that opens the menus.
@@ -253,6 +263,31 @@ TEST_F(MenuTest, ClickOnAStatusItemGivesItsCommand) {
   backend->pushMouse(evMouseUp, Point{15, 11});
   play();
   EXPECT_THAT(app->commands, ElementsAre(168));
+}
+
+TEST_F(MenuTest, StatusKeysWorkInsideMenusAndDialogs) {
+  backend->pushKey(kbF1);  // on the desktop
+  backend->pushKey(kbAltT);
+  backend->pushKey(kbDown);
+  backend->pushKey(kbF1);  // in the open menu: the entry's context; the menu stays open
+  backend->pushAction([&] { EXPECT_EQ(app->menuBar()->boxes().size(), 1u); });
+  backend->pushKey(kbEsc);
+  backend->pushKey(kbEsc);
+  play();
+  EXPECT_THAT(app->helpAsked, ElementsAre(1001, 1051));
+
+  Dialog d(Rect(0, 0, 20, 6), "Dialog");
+  d.helpCtx = 1200;  // a context the first status definition covers
+  backend->pushKey(kbF1);
+  backend->pushKey(kbAltX);  // a status line command the dialog does not take
+  backend->pushKey(kbCtrlF5);
+  backend->pushKey(kbRight);
+  backend->pushKey(kbEnter);
+  backend->pushAction([&] { EXPECT_TRUE(d.getState(sfModal)); });
+  backend->pushKey(kbEsc);
+  EXPECT_EQ(app->executeDialog(d), cmCancel);
+  EXPECT_EQ(d.origin(), (Point{1, 0}));
+  EXPECT_THAT(app->helpAsked, ElementsAre(1001, 1051, 1200));
 }
 
 TEST_F(MenuTest, AltXQuitsTheLoop) {

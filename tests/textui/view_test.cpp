@@ -129,6 +129,12 @@ TEST(ViewTest, TabOrderIsInsertionOrderSkippingWhatCannotBeSelected) {
   // Hiding the current view moves the focus on.
   e->hide();
   EXPECT_EQ(g.current(), a);
+  // Hiding the only one leaves nothing current.
+  Group lone(Rect(0, 0, 2, 1));
+  auto* only = lone.insert(std::make_unique<Selectable>(0));
+  only->hide();
+  EXPECT_EQ(lone.current(), nullptr);
+  EXPECT_FALSE(only->getState(sfSelected));
   // Removing it gives it back to the caller.
   std::unique_ptr<View> taken = g.remove(a);
   EXPECT_EQ(taken.get(), a);

@@ -206,6 +206,18 @@ TEST_F(WindowTest, ClosingByKeyAndByCloseBoxSelectsTheNextWindow) {
   EXPECT_EQ(backend->line(2), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
 }
 
+TEST_F(WindowTest, HidingTheActiveWindowActivatesTheFrontOne) {
+  Window* a = addWindow(Rect(0, 0, 20, 6), "A", 1);
+  Window* b = addWindow(Rect(2, 1, 22, 7), "B", 2);
+  addWindow(Rect(4, 2, 24, 8), "C", 3)->hide();
+  EXPECT_EQ(app->desktop()->current(), b);
+  b->hide();
+  EXPECT_EQ(app->desktop()->current(), a);
+  EXPECT_TRUE(a->getState(sfActive));
+  a->hide();
+  EXPECT_EQ(app->desktop()->current(), nullptr);
+}
+
 TEST_F(WindowTest, ScreenResizeGrowsDesktopAndStatusLineFollows) {
   addWindow(Rect(2, 1, 22, 7), "Eins", 1);
   backend->pushResize(50, 14);
