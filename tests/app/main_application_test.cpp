@@ -161,23 +161,30 @@ void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.context; }
 
 class StatusLineContexts : public AppFixture, public ::testing::WithParamInterface<StatusCase> {};
 
+// The status line is 80 columns: the expected text padded or cut to that width.
+std::string statusWidth(std::string_view utf8Text) {
+  std::string cp = platform::utf8ToCp437(utf8Text);
+  cp.resize(80, ' ');
+  return platform::cp437ToUtf8(cp);
+}
+
 TEST_P(StatusLineContexts, DefinitionAndHintOfTheFocusedContext) {
   const auto& c = GetParam();
   if (c.context != hcDesktop) app->openWindow(std::make_unique<ContextWindow>(c.context));
   play();
-  EXPECT_EQ(statusRow(), c.expected);
+  EXPECT_EQ(statusRow(), statusWidth(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StatusLineContexts,
     ::testing::Values(
-        StatusCase{1001, " Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet das Program"},
-        StatusCase{1180, " Alt-X Exit  F10 Menü  F1 Hilfe │ Enter bearbeiten, Ins einfügen, Del löschen, Le"},
-        StatusCase{1230, " Alt-X Exit  F10 Menü  F1 Hilfe  F8 Monat ändern │ F8 wählt einen anderen Monat  "},
-        StatusCase{1231, " Alt-X Exit  F10 Menü  F1 Hilfe  Umschalt-F8 Monat ändern │ Umschalt-F8 wählt einen"},
-        StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen │ Alt-N"},
-        StatusCase{1300, " F1 Hilfe │ Die Eingaben übernehmen                                              "},
-        StatusCase{1650, " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen     "}));
+        StatusCase{1001, " Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet das Programm"},
+        StatusCase{1180, " Alt-X Exit  F10 Menü  F1 Hilfe │ Enter bearbeiten, Ins einfügen, Del löschen, Leertaste"},
+        StatusCase{1230, " Alt-X Exit  F10 Menü  F1 Hilfe  F8 Monat ändern │ F8 wählt einen anderen Monat"},
+        StatusCase{1231, " Alt-X Exit  F10 Menü  F1 Hilfe  Umschalt-F8 Monat ändern │ Umschalt-F8 wählt einen anderen"},
+        StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen │ Alt-N nächste"},
+        StatusCase{1300, " F1 Hilfe │ Die Eingaben übernehmen"},
+        StatusCase{1650, " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen"}));
 
 TEST_F(ApplicationTest, MovingAWindowShowsTheArrowKeys) {
   app->openWindow(std::make_unique<ContextWindow>(1180));
@@ -310,6 +317,7 @@ TEST_F(ApplicationTest, QuitStopsAtTheFirstWindowThatRefuses) {
   // never asked.
   EXPECT_THAT(log, ElementsAre("desktop saved", "calendars", "asked front", "asked middle", "closed front"));
   EXPECT_EQ(app->desktop()->windows().size(), 2u);
+  app.reset();  // the windows write to the log while they go
 }
 
 TEST_F(ApplicationTest, QuitClosesEveryWindowAndEnds) {
@@ -319,6 +327,9 @@ TEST_F(ApplicationTest, QuitClosesEveryWindowAndEnds) {
   app->openWindow(std::make_unique<GuardedWindow>(true, log, "b"));
   backend->pushKey(kbAltX);
   EXPECT_EQ(app->run(), cmQuitNumber);
+  EXPECT_THAT(log, ElementsAre("asked b", "asked a"));
+  EXPECT_TRUE(app->desktop()->windows().empty());
+  app.reset();
   EXPECT_THAT(log, ElementsAre("asked b", "asked a", "closed b", "closed a"));
 }
 
@@ -354,7 +365,9 @@ TEST_F(ApplicationTest, RightButtonGivesTheConfiguredCommand) {
   play();
   EXPECT_TRUE(log.empty()) << "no command configured";
   app->rightButtonCommand = cmLoadToday;
+  backend->pushPause(1000);  // not a double click with the first one
   backend->pushClick(Point{40, 10}, mbRightButton);
+  backend->pushClick(Point{40, 10}, mbRightButton);  // the double click gives nothing
   play();
   EXPECT_THAT(log, ElementsAre("today"));
 }
