@@ -210,18 +210,29 @@ Command Group::execView(View& view) {
   setCurrent(&view);
   view.setState(sfModal, true);
   modalStack().push_back(&view);
-  Command result = view.execute();
-  modalStack().pop_back();
-  view.setState(sfModal, false);
-  if (inserted) remove(&view);
-  if (contains(savedCurrent)) setCurrent(savedCurrent);
-  drawView();
-  return result;
+  // Puts everything back however the run ends.
+  struct Restore {
+    Group* group;
+    View& view;
+    View* savedCurrent;
+    bool inserted;
+    ~Restore() {
+      modalStack().pop_back();
+      view.setState(sfModal, false);
+      if (inserted) group->remove(&view);
+      if (group->contains(savedCurrent)) group->setCurrent(savedCurrent);
+      group->drawView();
+    }
+  } restore{this, view, savedCurrent, inserted};
+  return view.execute();
 }
 
 Command Group::execute() {
   if (executeDepth == 0) abortFlag() = false;
   ++executeDepth;
+  struct Depth {
+    ~Depth() { --executeDepth; }
+  } depth;
   do {
     endState_ = 0;
     do {
@@ -238,7 +249,6 @@ Command Group::execute() {
       }
     } while (endState_ == 0);
   } while (!abortFlag() && !valid(endState_));
-  --executeDepth;
   return endState_;
 }
 

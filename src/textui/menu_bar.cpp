@@ -207,6 +207,16 @@ Command MenuBar::runMenus(int index, bool dropDown, const Event* start) {
   pressed_ = false;
   selected_ = index >= 0 && index < static_cast<int>(menu.items.size()) ? index : 0;
   Group::enterModal(this);
+  // Leaves the menus closed and the modal mark gone however the run ends.
+  struct Session {
+    MenuBar* bar;
+    ~Session() {
+      bar->closeBoxes(0);
+      Group::leaveModal();
+      bar->active_ = false;
+      bar->drawView();
+    }
+  } session{this};
   Command chosen = 0;
   Step step = Step::stay;
   if (start != nullptr)
@@ -228,10 +238,6 @@ Command MenuBar::runMenus(int index, bool dropDown, const Event* start) {
       step = Step::leave;
     }
   }
-  closeBoxes(0);
-  Group::leaveModal();
-  active_ = false;
-  drawView();
   return step == Step::chosen ? chosen : 0;
 }
 

@@ -262,6 +262,10 @@ void View::moveGrow(Point p, Point s, const Rect& limits, Point minSize, Point m
 
 void View::dragView(Event& event, std::uint8_t mode, const Rect& limits, Point minSize, Point maxSize) {
   setState(sfDragging, true);
+  struct Done {
+    View* view;
+    ~Done() { view->setState(sfDragging, false); }
+  } done{this};
   if (event.what == evMouseDown) {
     if ((mode & dmDragMove) != 0) {
       Point offset = origin_ - (owner_ != nullptr ? owner_->makeLocal(event.mouse.where) : event.mouse.where);
@@ -300,8 +304,8 @@ void View::dragView(Event& event, std::uint8_t mode, const Rect& limits, Point m
         case kbEnd: p.x = limits.b.x - s.x; break;
         case kbPgUp: p.y = limits.a.y; break;
         case kbPgDn: p.y = limits.b.y - s.y; break;
-        case kbEnter: setState(sfDragging, false); return;
-        case kbEsc: locate(saved); setState(sfDragging, false); return;
+        case kbEnter: return;
+        case kbEsc: locate(saved); return;
         default: continue;
       }
       if (grow && (mode & dmDragGrow) != 0) {
@@ -311,7 +315,6 @@ void View::dragView(Event& event, std::uint8_t mode, const Rect& limits, Point m
       }
     }
   }
-  setState(sfDragging, false);
 }
 
 bool View::commandEnabled(Command command) { return commandSet().has(command); }
