@@ -91,7 +91,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps ca
   if (!isLinuxConsole(caps_.name)) leaveBytes_ += "\x1b[>4m";
   leaveBytes_ += caps_.cursorReset + caps_.showCursor + caps_.keypadOff + caps_.leaveAltScreen;
 
-  terminal_restore::arm(options_.outputFd, original_, raw_, enterBytes_, leaveBytes_);
+  terminal_restore::arm(options_.inputFd, options_.outputFd, original_, raw_, enterBytes_, leaveBytes_);
   readSize();
   writer_.invalidate();
 }
@@ -181,6 +181,7 @@ void TerminalBackend::takeInput(KeyDecoder::Millis now) {
   for (;;) {
     ssize_t n = ::read(options_.inputFd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) hungUp_ = true;  // EIO: the terminal is gone
     if (n <= 0) break;
     decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), now, events);
     if (static_cast<std::size_t>(n) < sizeof buf) break;
@@ -191,6 +192,7 @@ void TerminalBackend::takeInput(KeyDecoder::Millis now) {
 bool TerminalBackend::pollEvent(Event& event, int timeoutMs) {
   if (suspended_) return false;
   const KeyDecoder::Millis start = nowMs();
+  bool first = true;  // a zero timeout still looks once
   for (;;) {
     if (!queue_.empty()) {
       event = queue_.front();
@@ -206,22 +208,24 @@ bool TerminalBackend::pollEvent(Event& event, int timeoutMs) {
     int wait = -1;
     if (timeoutMs >= 0) {
       KeyDecoder::Millis left = start + timeoutMs - now;
+      if (left <= 0 && !first) return false;
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
+    first = false;
     int deadline = decoder_.nextDeadline(now);
     if (deadline >= 0 && (wait < 0 || deadline < wait)) wait = deadline;
 
-    pollfd fds[2] = {{options_.inputFd, POLLIN, 0}, {terminal_restore::wakeupFd(), POLLIN, 0}};
+    pollfd fds[2] = {{hungUp_ ? -1 : options_.inputFd, POLLIN, 0}, {terminal_restore::wakeupFd(), POLLIN, 0}};
     int count = fds[1].fd >= 0 ? 2 : 1;
     int r = ::poll(fds, static_cast<nfds_t>(count), wait);
     if (r < 0 && errno != EINTR) return false;
     if (handleWakeups()) continue;
-    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-      if ((fds[0].revents & POLLIN) == 0) return false;  // the terminal hung up
-      takeInput(nowMs());
-      continue;
+    if (r > 0) {
+      if (fds[0].revents & POLLIN) takeInput(nowMs());
+      // A terminal that hung up (SIGHUP usually ends the program first) is no
+      // longer polled; the timeout is waited out so that an event loop does not spin.
+      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
     }
-    if (timeoutMs >= 0 && nowMs() - start >= timeoutMs && decoder_.nextDeadline(nowMs()) != 0) return false;
   }
 }
 

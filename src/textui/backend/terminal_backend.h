@@ -75,6 +75,7 @@ class TerminalBackend final : public Backend {
   Point cursorAt_{0, 0};
   bool cursorVisible_ = false, cursorBlock_ = false;
   bool suspended_ = false;
+  bool hungUp_ = false;  // the terminal is gone: input is no longer polled
   std::string out_;
 };
 

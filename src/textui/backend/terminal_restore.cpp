@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t kMaxBytes = 1024;
 
 struct State {
-  int fd = -1;
+  int inputFd = -1;
+  int fd = -1;  // output
   termios original{};
   termios raw{};
   char enter[kMaxBytes];
@@ -48,11 +49,13 @@ void restoreFromSignal() {
   if (!g_armed) return;
   g_armed = 0;
   writeAll(g_state.fd, g_state.leave, g_state.leaveLength);
-  ::tcsetattr(g_state.fd, TCSAFLUSH, &g_state.original);
+  // Unread input (mouse reports, keys) is dropped rather than left for the shell.
+  ::tcsetattr(g_state.inputFd, TCSAFLUSH, &g_state.original);
 }
 
 void reenterFromSignal() {
-  ::tcsetattr(g_state.fd, TCSAFLUSH, &g_state.raw);
+  // Keys typed before the program took the terminal stay readable.
+  ::tcsetattr(g_state.inputFd, TCSADRAIN, &g_state.raw);
   writeAll(g_state.fd, g_state.enter, g_state.enterLength);
   g_armed = 1;
 }
@@ -135,11 +138,12 @@ void install() {
 
 }  // namespace
 
-bool arm(int fd, const termios& original, const termios& raw, std::string_view enterBytes,
+bool arm(int inputFd, int outputFd, const termios& original, const termios& raw, std::string_view enterBytes,
          std::string_view leaveBytes) {
   if (enterBytes.size() > kMaxBytes || leaveBytes.size() > kMaxBytes) return false;
   g_armed = 0;
-  g_state.fd = fd;
+  g_state.inputFd = inputFd;
+  g_state.fd = outputFd;
   g_state.original = original;
   g_state.raw = raw;
   std::memcpy(g_state.enter, enterBytes.data(), enterBytes.size());

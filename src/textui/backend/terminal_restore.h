@@ -10,9 +10,10 @@
 
 namespace textui::terminal_restore {
 
-// Records how to take and how to give back the terminal on `fd`, installs the
-// handlers (once per process) and arms the restore.
-bool arm(int fd, const termios& original, const termios& raw, std::string_view enterBytes,
+// Records how to take and how to give back the terminal (its settings on `inputFd`,
+// the enter and leave controls written to `outputFd`), installs the handlers (once
+// per process) and takes the terminal.
+bool arm(int inputFd, int outputFd, const termios& original, const termios& raw, std::string_view enterBytes,
          std::string_view leaveBytes);
 // Gives the terminal back now (idempotent) and disarms.
 void restore();

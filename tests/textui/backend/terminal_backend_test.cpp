@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -54,6 +55,10 @@ class Pty {
     return got;
   }
   const std::string& output() const { return output_; }
+  void hangUp() {
+    ::close(master_);
+    master_ = -1;
+  }
 
  private:
   int master_ = -1, slave_ = -1;
@@ -431,6 +436,30 @@ TEST(TerminalBackend, ADumbTerminalIsRefused) {
   std::string error;
   EXPECT_FALSE(TerminalBackend::open(o, &error));
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace textui
+
+namespace textui {
+namespace {
+
+TEST(TerminalBackend, AHungUpTerminalMakesPollWaitInsteadOfSpinning) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  pty.hangUp();
+  std::clock_t cpuBefore = std::clock();
+  auto start = std::chrono::steady_clock::now();
+  Event e;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(backend->pollEvent(e, 100));
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+  EXPECT_GE(took, 290);
+  EXPECT_LT(cpuMs, 100.0) << "pollEvent spun on the dead terminal";
+  ScreenBuffer screen(80, 25);
+  backend->flush(screen);  // writing to it fails quietly
 }
 
 }  // namespace
