@@ -122,6 +122,9 @@ TEST_F(MenuTest, F10HighlightsTheBarEnterOpensArrowsMoveAndEnterRunsTheCommand) 
                                                 "░░░░░░░░░░░░░░░░░░░░░░░░"));
     EXPECT_EQ(backend->attr(3, 2), pal(7));  // highlighted entry, hot letter
     EXPECT_EQ(backend->attr(4, 2), pal(5));
+    // The first two entries: frame and blanks in the menu colour, the hot letter
+    // highlighted; the highlighted line across the whole inner width.
+    EXPECT_THAT(backend->attrLines(Rect(1, 2, 9, 4)), ElementsAre("7020242020202020", "7070747070707070"));
     // The status line shows the hint of the highlighted entry.
     EXPECT_EQ(backend->line(11), " Alt-X Exit  F10 Menü  F8 Monat │ Hinwei");
   });

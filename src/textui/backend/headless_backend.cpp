@@ -194,3 +194,23 @@ std::vector<std::string> HeadlessBackend::lines(const Rect& r) const {
 }
 
 }  // namespace textui
+
+namespace textui {
+
+std::vector<std::string> HeadlessBackend::attrLines(const Rect& r) const {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::vector<std::string> out;
+  Rect c = r.intersect(Rect(0, 0, screen_.width(), screen_.height()));
+  for (int y = c.a.y; y < c.b.y; ++y) {
+    std::string s;
+    for (int x = c.a.x; x < c.b.x; ++x) {
+      std::uint8_t a = screen_.at(x, y).attr;
+      s += kHex[a >> 4];
+      s += kHex[a & 15];
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace textui

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ class HeadlessBackend : public Backend {
   void pushEvent(const Event& event);
   // A key by its code; the character is the low byte of the code unless given.
   void pushKey(KeyCode code, std::uint8_t modifiers = 0);
+  void pushKeys(std::initializer_list<KeyCode> codes) {
+    for (KeyCode c : codes) pushKey(c);
+  }
   // Typed characters (CP437), one key event each.
   void pushText(std::string_view cp437);
   void pushMouse(EventKind what, Point where, std::uint8_t buttons = mbLeftButton, bool doubleClick = false);
@@ -63,6 +67,8 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> lines(const Rect& r) const;
   Cell cell(int x, int y) const { return screen_.at(x, y); }
   std::uint8_t attr(int x, int y) const { return screen_.at(x, y).attr; }
+  // The attributes of a region, two hex digits per cell, one string per row.
+  std::vector<std::string> attrLines(const Rect& r) const;
   Point cursorPos() const { return cursor_; }
   bool cursorVisible() const { return cursorVisible_; }
   bool cursorInsert() const { return cursorInsert_; }
