@@ -68,10 +68,11 @@ bool indexIsSound(AppointmentFile& file) {
     if (file.index.isOpen()) file.index.file.file.close();
     return false;
   }
+  bool closedProperly = file.index.file.inUseMark == 0;
   IndexCheck c = checkIndex(file.index);
   dropIndexPages(file.index);
   file.index.file.file.close();  // nothing was changed: no header to write
-  return c.sound;
+  return closedProperly && c.sound;
 }
 
 void removeBackups(AppointmentFile& file) {
@@ -222,6 +223,10 @@ bool ensureFilesOpen(AppointmentFile& file) {
     file.index.file.file.close();
     return false;
   }
+  // Marked in use until closeIndex writes the header again.
+  file.index.file.inUseMark = 1;
+  writeHeader(file.index.file);
+  file.index.file.inUseMark = 0;
   file.filesOpen = true;
   fileWithOpenRecords() = &file;
   return true;

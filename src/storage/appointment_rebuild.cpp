@@ -4,6 +4,8 @@
 // records is linked anew.
 #include <algorithm>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/appointment_file.h"
@@ -53,6 +55,8 @@ bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
   const std::int32_t count = fileLength(file.data);
   std::vector<std::int32_t> links(static_cast<std::size_t>(std::max(count, 1)), 0);
   std::vector<std::int32_t> deleted;
+  std::vector<std::pair<std::string, std::int32_t>> keys;
+  keys.reserve(static_cast<std::size_t>(std::max(count - 1, 0)));
   std::vector<std::uint8_t> block(recordsPerRead * appointmentRecordSize);
   for (std::int32_t first = 1; first < count; first += static_cast<std::int32_t>(recordsPerRead)) {
     std::size_t n = std::min<std::size_t>(recordsPerRead, static_cast<std::size_t>(count - first));
@@ -74,9 +78,14 @@ bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
       AppointmentRecord r = decodeAppointment(rec);
       // The key as readAppointment hands it out, so that deleting it later finds it.
       repairAppointment(r);
-      if (!retryStorage(file.indexName, [&] { addKey(file.index, number, r.key.indexKey()); })) return false;
+      keys.push_back({r.key.indexKey(), number});
     }
   }
+  // Added in key order, every insertion runs down the pages just used, which stay in
+  // the cache: the rebuild costs no page traffic beyond writing the tree once.
+  std::sort(keys.begin(), keys.end());
+  for (const auto& [key, number] : keys)
+    if (!retryStorage(file.indexName, [&] { addKey(file.index, number, key); })) return false;
   if (chainIsSound(file.data, links, deleted)) {
     file.data.freeCount = static_cast<std::int32_t>(deleted.size());
     return true;

@@ -20,6 +20,7 @@ void clearFileObject(RecordFile& f) {
   f.rootPage = 0;
   f.recordSize = 0;
   f.recordCount = 0;
+  f.inUseMark = 0;
 }
 
 bool validRecordNumber(const RecordFile& f, std::int32_t n) { return n >= 1 && n < f.recordCount; }
@@ -51,6 +52,7 @@ void encodeHeader(const RecordFile& f, std::span<std::uint8_t> out) {
   putI32(h, 4, f.freeCount);
   putI32(h, 8, f.rootPage);
   putU16(h, 12, f.recordSize);
+  h[14] = f.inUseMark;
   std::copy(currentSignatureArea().begin(), currentSignatureArea().end(),
             h.begin() + headerSignatureOffset);
   std::copy(currentSettingsArea().begin(), currentSettingsArea().end(),
@@ -124,6 +126,7 @@ void readHeaderAndCount(RecordFile& f) {
   f.freeCount = getI32(h, 4);
   f.rootPage = getI32(h, 8);
   std::uint16_t stored = getU16(h, 12);
+  f.inUseMark = f.recordSize > headerFieldsSize ? buffer[headerFieldsSize] : 0;
   std::uint64_t bytes = 0;
   setIoStatus(f.file.size(bytes));
   if (!ioOk) return;

@@ -27,6 +27,7 @@ class RecordFile {
   std::int32_t rootPage = 0;     // kept for the index layer; 0 in data files
   std::uint16_t recordSize = 0;
   std::int32_t recordCount = 0;  // records in the file including the header
+  std::uint8_t inUseMark = 0;    // header byte 14, see below
 };
 
 // Header record (record 0), as written; cut short when the record is smaller:
@@ -35,7 +36,10 @@ class RecordFile {
 //        4    4 freeCount, signed
 //        8    4 rootPage, signed (index root page; 0 in data files)
 //       12    2 recordSize, unsigned
-//       14    5 zero
+//       14    1 in-use mark: 1 while an index is open for changes, so that a run that
+//               never closed it is recognised even when the file times came out equal
+//               (time stamps are coarser than a run of writes); 0 otherwise
+//       15    4 zero
 //       19   33 format signature, length byte and 32 characters
 //       52    8 zero
 //       60   34 file-settings block

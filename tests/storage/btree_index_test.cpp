@@ -367,7 +367,11 @@ class HostileIndexTest : public BTreeTest {
 };
 
 TEST_F(HostileIndexTest, CountAbove92) {
-  writeIndex(1, {pageOf(200, 0, 0)});
+  writeIndex(1, {pageOf(92, 0, 0)});
+  std::fstream f(drive.host("I.TDX"), std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(1385);
+  f.put(static_cast<char>(200));  // the count byte of page 1
+  f.close();
   openIndex(index, name, 6, true);
   ASSERT_TRUE(ioOk);
   std::int32_t ref = 0;
