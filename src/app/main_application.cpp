@@ -178,8 +178,8 @@ void MainApplication::getEvent(Event& event) {
 
 void MainApplication::dispatchHelp() {
   HelpContext context = currentHelpCtx();
-  if (helpInUse) {
-    if (hooks.runHelpDialog) hooks.runHelpDialog(hcHelpWindow);
+  if (helpInUse) {  // help on using help, in the dialog that runs
+    if (hooks.showHelpTopic && helpDialog != nullptr) hooks.showHelpTopic(helpDialog, hcHelpWindow);
     return;
   }
   if (context == hcDesktop || (context >= hcAppointmentList && context <= hcHelpWindow)) {

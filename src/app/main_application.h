@@ -40,6 +40,8 @@ struct ApplicationHooks {
   std::function<std::unique_ptr<textui::Window>(textui::HelpContext)> makeHelpWindow;
   std::function<void(textui::View*, textui::HelpContext)> showHelpTopic;
   std::function<void(textui::HelpContext)> runHelpDialog;
+  // Keeps the settings of the colour file (after the "Statuszeile" dialog).
+  std::function<void()> saveColourFile;
 };
 
 class MainApplication : public textui::Application {
@@ -73,6 +75,7 @@ class MainApplication : public textui::Application {
   bool quitHandling();
 
   textui::View* helpWindow = nullptr;
+  textui::View* helpDialog = nullptr;  // set by the help dialog while it runs
   bool helpInUse = false;
 
   std::unique_ptr<textui::Desktop> initDesktop(const textui::Rect& r) override;

@@ -393,7 +393,19 @@ TEST_F(ApplicationTest, HelpKeyOpensOneHelpWindowOrTheModalDialog) {
     return std::make_unique<HelpWindowStub>();
   };
   app->hooks.showHelpTopic = [&](View*, HelpContext c) { log.push_back("topic " + std::to_string(c)); };
-  app->hooks.runHelpDialog = [&](HelpContext c) { log.push_back("dialog " + std::to_string(c)); };
+  app->hooks.runHelpDialog = [&](HelpContext c) {
+    log.push_back("dialog " + std::to_string(c));
+    // F1 inside the running dialog asks for the help on help.
+    View stub(Rect(0, 0, 1, 1));
+    app->helpDialog = &stub;
+    Event help;
+    help.what = evCommand;
+    help.message.command = cmHelpNumber;
+    app->putEvent(help);
+    Event e;
+    app->getEvent(e);
+    app->helpDialog = nullptr;
+  };
   backend->pushKey(kbF1);  // on the desktop
   backend->pushKey(kbF1);  // in the help window: the same window
   backend->pushKey(kbAltD);
@@ -401,7 +413,7 @@ TEST_F(ApplicationTest, HelpKeyOpensOneHelpWindowOrTheModalDialog) {
   backend->pushKey(kbEsc);
   backend->pushKey(kbEsc);
   play();
-  EXPECT_THAT(log, ElementsAre("new window 1001", "topic 1298", "dialog 1020"));
+  EXPECT_THAT(log, ElementsAre("new window 1001", "topic 1298", "dialog 1020", "topic 1298"));
   EXPECT_EQ(app->desktop()->windows().size(), 1u);
 }
 
