@@ -42,6 +42,15 @@ termios rawModeOf(const termios& original) {
 
 bool isLinuxConsole(const std::string& term) { return term.rfind("linux", 0) == 0; }
 
+// ESCDELAY (milliseconds), the variable curses programs read for the same wait.
+int escTimeoutOf(int configured) {
+  const char* v = std::getenv("ESCDELAY");
+  if (configured != KeyDecoder::kDefaultEscTimeoutMs || v == nullptr || *v == '\0') return configured;
+  char* end = nullptr;
+  long ms = std::strtol(v, &end, 10);
+  return end != v && *end == '\0' && ms >= 0 && ms <= 10000 ? static_cast<int>(ms) : configured;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options, std::string* error) {
@@ -75,20 +84,23 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps ca
       original_(original),
       raw_(rawModeOf(original)) {
   g_open = true;
-  decoder_.setEscTimeout(options.escTimeoutMs);
+  decoder_.setEscTimeout(escTimeoutOf(options.escTimeoutMs));
   for (const auto& k : caps_.keys) decoder_.addSequence(k.bytes, k.code, k.modifiers);
 
   const bool mouse = options.mouse && caps_.mouse;
   enterBytes_ = caps_.enterAltScreen + caps_.keypadOn;
   if (mouse) enterBytes_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";  // press/release, drag, SGR form
-  // modifyOtherKeys level 1 (xterm, tmux): Ctrl+Enter, Ctrl+Tab and the like report
-  // their modifiers. The Linux console does not parse the ">" form, so it is not sent there.
-  if (!isLinuxConsole(caps_.name)) enterBytes_ += "\x1b[>4;1m";
+  // Extended key reports where the terminal offers them: xterm's modifyOtherKeys
+  // level 1 (Ctrl+Enter, Ctrl+Tab and the like report their modifiers) and the kitty
+  // protocol's "disambiguate" level (Ctrl+M, Ctrl+I, Ctrl+H, Ctrl+[ and Esc itself
+  // arrive as CSI u reports). Terminals without them ignore both; the Linux console
+  // does not parse the ">" forms, so they are not sent there.
+  if (!isLinuxConsole(caps_.name)) enterBytes_ += "\x1b[>4;1m\x1b[>1u";
   enterBytes_ += caps_.resetAttributes + caps_.clearScreen;
 
   leaveBytes_ = caps_.resetAttributes;
   if (mouse) leaveBytes_ += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-  if (!isLinuxConsole(caps_.name)) leaveBytes_ += "\x1b[>4m";
+  if (!isLinuxConsole(caps_.name)) leaveBytes_ += "\x1b[<u\x1b[>4m";
   leaveBytes_ += caps_.cursorReset + caps_.showCursor + caps_.keypadOff + caps_.leaveAltScreen;
 
   terminal_restore::arm(options_.inputFd, options_.outputFd, original_, raw_, enterBytes_, leaveBytes_);

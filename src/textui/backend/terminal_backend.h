@@ -22,7 +22,7 @@ struct TerminalOptions {
   int outputFd = 1;
   std::string term;  // empty: $TERM
   bool mouse = true;
-  int escTimeoutMs = KeyDecoder::kDefaultEscTimeoutMs;
+  int escTimeoutMs = KeyDecoder::kDefaultEscTimeoutMs;  // ESCDELAY overrides the default
   bool honourNoColour = true;  // NO_COLOR in the environment makes the screen monochrome
 };
 

@@ -131,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"xterm modifyOtherKeys", "Ctrl+Tab", "\x1b[27;5;9~", 0x9400, C, 0},
         KeyRow{"xterm modifyOtherKeys", "Shift+Enter", "\x1b[27;2;13~", kbEnter, S, 13},
         KeyRow{"kitty", "Ctrl+M (CSI u)", "\x1b[109;5u", kbCtrlM, C, 0x0D},
+        KeyRow{"kitty", "Ctrl+M with Num Lock on", "\x1b[109;133u", kbCtrlM, C, 0x0D},
+        KeyRow{"kitty", "Ctrl+I (CSI u)", "\x1b[105;5u", kbCtrlI, C, 0x09},
+        KeyRow{"kitty", "Ctrl+H (CSI u)", "\x1b[104;5u", kbCtrlH, C, 0x08},
+        KeyRow{"kitty", "Esc (CSI u), no timeout needed", "\x1b[27u", kbEsc, 0, 27},
+        KeyRow{"kitty", "F3", "\x1b[13~", kbF3, 0, 0},
+        KeyRow{"xterm modifyOtherKeys", "Ctrl+H", "\x1b[27;5;104~", kbCtrlH, C, 0x08},
         KeyRow{"kitty", "Ctrl+[ (CSI u)", "\x1b[91;5u", 0x1A00 | 0x1B, C, 0x1B},
         KeyRow{"kitty", "Alt+x (CSI u)", "\x1b[120;3u", kbAltX, A, 0}));
 

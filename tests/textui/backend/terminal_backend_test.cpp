@@ -101,12 +101,14 @@ TEST(TerminalBackend, TakesTheTerminalInRawModeAndGivesItBackUnchanged) {
     EXPECT_TRUE(contains(enter, "\x1b[?1002h")) << "mouse drag";
     EXPECT_TRUE(contains(enter, "\x1b[?1006h")) << "SGR mouse reports";
     EXPECT_TRUE(contains(enter, "\x1b[>4;1m")) << "modifyOtherKeys";
+    EXPECT_TRUE(contains(enter, "\x1b[>1u")) << "kitty keyboard protocol";
   }
   EXPECT_TRUE(sameSettings(settingsOf(pty.slave()), before));
   std::string leave = pty.drain();
   EXPECT_TRUE(contains(leave, "\x1b[?1049l"));
   EXPECT_TRUE(contains(leave, "\x1b[?1006l"));
   EXPECT_TRUE(contains(leave, "\x1b[>4m"));
+  EXPECT_TRUE(contains(leave, "\x1b[<u"));
 }
 
 TEST(TerminalBackend, ControlKeysATerminalWouldKeepReachTheProgram) {
