@@ -206,6 +206,36 @@ TEST_F(WindowTest, ClosingByKeyAndByCloseBoxSelectsTheNextWindow) {
   EXPECT_EQ(backend->line(2), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
 }
 
+TEST_F(WindowTest, WindowFlagsLimitWhatTheUserCanDo) {
+  struct Case {
+    const char* name;
+    std::uint8_t flags;
+    Rect afterKeys;  // after F5 (zoom), then Ctrl+F5 with Right and Shift+Right, Enter
+    const char* topLine;
+  };
+  const std::vector<Case> cases = {
+      {"everything", wfMove | wfGrow | wfClose | wfZoom, Rect(0, 0, 40, 10), nullptr},
+      {"not zoomable", wfMove | wfGrow | wfClose, Rect(3, 1, 23, 7), "░░░╔═[■]═══ W ══════1═╗░░░░░░░░░░░░░░░░░"},
+      {"not resizable", wfMove | wfClose | wfZoom, Rect(0, 0, 40, 10), nullptr},
+      {"neither", wfMove | wfClose, Rect(3, 1, 22, 7), "░░░╔═[■]═══ W ═════1═╗░░░░░░░░░░░░░░░░░░"},
+      {"fixed", wfClose, Rect(2, 1, 21, 7), "░░╔═[■]═══ W ═════1═╗░░░░░░░░░░░░░░░░░░░"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (!app->desktop()->windows().empty()) app->desktop()->destroy(app->desktop()->windows()[0]);
+    Window* w = addWindow(Rect(2, 1, 21, 7), "W", 1);
+    w->flags = c.flags;
+    backend->pushKeys({kbF5, kbCtrlF5, kbRight});
+    backend->pushKey(kbRight, kbShiftMask);
+    backend->pushKey(kbEnter);
+    play();
+    EXPECT_EQ(w->getBounds(), c.afterKeys);
+    if (c.topLine != nullptr) {
+      EXPECT_EQ(backend->line(2), c.topLine);
+    }
+  }
+}
+
 TEST_F(WindowTest, HidingTheActiveWindowActivatesTheFrontOne) {
   Window* a = addWindow(Rect(0, 0, 20, 6), "A", 1);
   Window* b = addWindow(Rect(2, 1, 22, 7), "B", 2);
