@@ -466,3 +466,40 @@ TEST(TerminalBackend, AHungUpTerminalMakesPollWaitInsteadOfSpinning) {
 
 }  // namespace
 }  // namespace textui
+
+namespace textui {
+namespace {
+
+// Keys typed while the program was still starting (an end-to-end script types at
+// once) are not thrown away when the terminal is switched to raw mode.
+TEST(TerminalBackend, KeysTypedBeforeStartUpAreKept) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  pty.type("\x1b[21~x");  // F10 and a letter, typed into the cooked terminal
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  Event e;
+  ASSERT_TRUE(backend->pollEvent(e, 1000));
+  EXPECT_EQ(e.key.keyCode, kbF10);
+  ASSERT_TRUE(backend->pollEvent(e, 1000));
+  EXPECT_EQ(e.key.charCode, 'x');
+}
+
+TEST(TerminalBackend, EscDelayFromTheEnvironment) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  ::setenv("ESCDELAY", "300", 1);
+  TerminalOptions o = optionsFor(pty);
+  o.escTimeoutMs = KeyDecoder::kDefaultEscTimeoutMs;
+  auto backend = TerminalBackend::open(o);
+  ::unsetenv("ESCDELAY");
+  ASSERT_TRUE(backend);
+  pty.type("\x1b");
+  Event e;
+  EXPECT_FALSE(backend->pollEvent(e, 150)) << "decided before ESCDELAY passed";
+  ASSERT_TRUE(backend->pollEvent(e, 1000));
+  EXPECT_EQ(e.key.keyCode, kbEsc);
+}
+
+}  // namespace
+}  // namespace textui
