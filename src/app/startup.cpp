@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <new>
+
 #include "app/command_line.h"
+#include "common/out_of_memory.h"
 
 namespace app {
 
@@ -21,6 +24,18 @@ std::string withExtension(std::string_view name, std::string_view ext) {
   std::string full(name);
   if (!hasExtension(full)) full += ext;
   return full;
+}
+
+// Running out of memory while one window opens is reported, and start-up goes on
+// with the next entry.
+template <class F>
+auto guarded(F&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    common::reportOutOfMemory();
+    return decltype(step())();
+  }
 }
 
 }  // namespace
@@ -65,7 +80,7 @@ StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& par
     hooks.loadPrinterDefinition(config.printerDefinitionName);
 
   for (const auto& name : config.calendarsToLoad)
-    if (!name.empty() && hooks.loadCalendar) hooks.loadCalendar(name);
+    if (!name.empty() && hooks.loadCalendar) guarded([&] { hooks.loadCalendar(name); });
 
   if (config.desktopAutoStore && hooks.loadDesktop) hooks.loadDesktop();
 
@@ -75,14 +90,14 @@ StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& par
     // Not found: the name as given, so that loading reports which file is missing.
     if (found.empty()) found = withExtension(name, ".CX3");
     if (!hasDirectoryPart(found)) found = absolute(found);
-    if (hooks.showCalendar) hooks.showCalendar(found);
+    if (hooks.showCalendar) guarded([&] { hooks.showCalendar(found); });
   }
 
   for (const auto& name : config.todayFiles) {
     if (name.empty()) continue;  // counts as a file that is nowhere
     std::string found = search(name, ".TQ7");
     if (found.empty() || !(hooks.fileExists && hooks.fileExists(found))) continue;
-    if (hooks.openToday && hooks.openToday(found, config.previewDays))
+    if (hooks.openToday && guarded([&] { return hooks.openToday(found, config.previewDays); }))
       config.quitWhenNothingToday = false;
   }
 
@@ -95,7 +110,8 @@ StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& par
   }
 
   for (const auto& name : config.wholeFiles)
-    if (hooks.openWholeFile) hooks.openWholeFile(name.empty() ? std::string() : search(name, ".TQ7"));
+    if (hooks.openWholeFile)
+      guarded([&] { hooks.openWholeFile(name.empty() ? std::string() : search(name, ".TQ7")); });
 
   config.todayFiles.clear();
   config.wholeFiles.clear();

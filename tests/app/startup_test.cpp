@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/out_of_memory.h"
+
 namespace app {
 namespace {
 
@@ -166,6 +168,26 @@ TEST(RunStartup, ParameterErrorsGoOn) {
   EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(),
                           [](const std::string& l) { return l.rfind("error", 0) == 0; }),
             2);
+}
+
+TEST(RunStartup, OutOfMemoryInOneWindowIsReportedAndStartUpGoesOn) {
+  World w;
+  w.existing = {"C:\\DATA\\A.TQ7", "C:\\DATA\\B.TQ7"};
+  w.dueToday = {"C:\\DATA\\B.TQ7"};
+  int reports = 0;
+  common::setOutOfMemoryHandler([&] { ++reports; });
+  auto hooks = w.hooks();
+  auto open = hooks.openToday;
+  hooks.openToday = [&](std::string_view n, int d) -> bool {
+    if (n == "C:\\DATA\\A.TQ7") throw std::bad_alloc();
+    return open(n, d);
+  };
+  hooks.showCalendar = [](std::string_view) { throw std::bad_alloc(); };
+  AppConfig config;
+  EXPECT_EQ(runStartup(config, {"/sX", "/hA", "/hB"}, hooks), StartupOutcome::runEventLoop);
+  common::setOutOfMemoryHandler({});
+  EXPECT_EQ(reports, 2);
+  EXPECT_EQ(w.log.back(), "today C:\\DATA\\B.TQ7 0");
 }
 
 TEST(DosNameParts, DirectoryAndExtension) {
