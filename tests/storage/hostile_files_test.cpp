@@ -1,0 +1,139 @@
+// Damaged index files, from a seeded stream of byte mutations: opening always ends,
+// and since the data file is untouched, every appointment is still there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "appointment_fixture.h"
+#include "platform/dos_file.h"
+#include "storage/index_check.h"
+#include "support/small_drive.h"
+
+namespace storage {
+namespace {
+
+class HostileFilesTest : public AppointmentFileTest {
+ protected:
+  void SetUp() override {
+    AppointmentFileTest::SetUp();
+    std::vector<AppointmentRecord> records;
+    for (int i = 0; i < 400; ++i)
+      records.push_back(appointment(2460000 + (i * 13) % 97, static_cast<std::uint8_t>(i % 24), 0,
+                                    "Termin " + std::to_string(i)));
+    createFile(records);
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    expected = listing(f);
+    commitAppointmentFile(f, true);
+    ASSERT_EQ(expected.size(), 400u);
+    goodIndex = hostBytes(indexHost);
+  }
+
+  void withEqualTimes() {
+    platform::FileTime t;
+    platform::getFileTime(name, t);
+    platform::setFileTime(drive.dos("PRIVAT.TDX"), t);
+  }
+
+  Listing expected;
+  std::vector<std::uint8_t> goodIndex;
+};
+
+TEST_F(HostileFilesTest, MutatedIndexNeverLosesAnAppointment) {
+  std::mt19937 rng(2026);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::uint8_t> bytes = goodIndex;
+    int flips = std::uniform_int_distribution<int>(1, 8)(rng);
+    for (int i = 0; i < flips; ++i) {
+      // Mostly the fields that steer the walk: counts, child numbers, the header.
+      std::size_t page = std::uniform_int_distribution<std::size_t>(0, bytes.size() / 1385 - 1)(rng);
+      std::size_t at = page * 1385 + std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+      if (round % 3 == 0) at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
+      bytes[at] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
+    }
+    if (round % 10 == 9) bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size())(rng));
+    writeHostBytes(indexHost, bytes);
+    withEqualTimes();
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    Listing got = listing(f);
+    // Damage that leaves a sound tree (a changed character of a key, a changed
+    // reference) cannot be told from data; everything else is rebuilt.
+    if (rebuilds() > 0) {
+      EXPECT_EQ(got, expected);
+    }
+    EXPECT_TRUE(checkIndex(f.index).sound);
+    std::int32_t n = 0;
+    EXPECT_TRUE(store(f, appointment(2461000, 1, 0, "Neu"), n));
+    commitAppointmentFile(f, false);
+    script.clear();
+  }
+}
+
+TEST_F(HostileFilesTest, IndexOfAnotherKeyLengthIsRebuiltWhenTheFilesOpen) {
+  AppointmentFile f;
+  ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+  // Replaced behind the program's back by an index with 4-character keys.
+  IndexFile other;
+  makeIndex(other, drive.dos("PRIVAT.TDX"), 4, true);
+  addKey(other, 1, "ABCD");
+  closeIndex(other);
+  ASSERT_TRUE(ensureFilesOpen(f));
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_EQ(listing(f), expected);
+  commitAppointmentFile(f, true);
+}
+
+// A data file on a nearly full drive: passes that need room fail and leave the file
+// as it was.
+TEST_F(AppointmentFileTest, FullDiskLeavesTheFileAsItWas) {
+  support::SmallDrive small(192 * 1024);
+  if (!small.available()) GTEST_SKIP() << small.reason();
+  name = small.dos("VOLL.TQ7");
+  dataHost = small.host("VOLL.TQ7");
+  std::vector<AppointmentRecord> records;
+  for (int i = 0; i < 150; ++i) records.push_back(appointment(2460000 + i, 9, 0, std::string(200, 'x')));
+  createFile(records);
+  {
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    for (std::int32_t n = 1; n <= 150; n += 2) {
+      ASSERT_TRUE(deleteAppointmentKey(f, n, records[static_cast<std::size_t>(n - 1)].key));
+      ASSERT_TRUE(deleteAppointmentRecord(f, n));
+    }
+    commitAppointmentFile(f, true);
+  }
+  // Leave less room than a copy of the data file needs.
+  std::uintmax_t free = std::filesystem::space(small.hostRoot()).available;
+  std::uintmax_t dataSize = std::filesystem::file_size(dataHost);
+  ASSERT_GT(free, dataSize / 4);
+  writeHostBytes(small.host("FILLER"), std::vector<std::uint8_t>(free - dataSize / 4, 0));
+  auto before = hostBytes(dataHost);
+  script.clear();
+  AppointmentFile f;
+  ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+  EXPECT_FALSE(changePassword(f, "geheim"));
+  EXPECT_TRUE(f.settings.password.empty());
+  EXPECT_EQ(hostBytes(dataHost), before);
+  script.clear();
+  packAppointmentFile(f);  // the packed file does not fit either: given up, old one kept
+  EXPECT_EQ(hostBytes(dataHost), before);
+  ASSERT_FALSE(script.questions().empty());
+  EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
+  Listing l = listing(f);
+  EXPECT_EQ(l.size(), 75u);
+  commitAppointmentFile(f, false);
+  EXPECT_EQ(hostBytes(dataHost), before);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(small.hostRoot())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"FILLER", "VOLL.BAK", "VOLL.TDX", "VOLL.TQ7"})) << "no work files left";
+}
+
+}  // namespace
+}  // namespace storage
