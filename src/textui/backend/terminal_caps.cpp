@@ -170,6 +170,10 @@ bool loadTerminfoCaps(const std::string& term, int fd, TerminalCaps& caps) {
     c.cursorUnderline = expand(ss, 3);
     c.cursorReset = capString("Se");
     if (c.cursorReset.empty()) c.cursorReset = expand(ss, 0);
+  } else if (!c.bigCursor.empty() && c.bigCursor != c.showCursor) {
+    // Without Ss, the "very visible" cursor is the block (the Linux console's).
+    c.cursorBlock = c.bigCursor;
+    c.cursorUnderline = c.showCursor;
   }
   std::string cup = capString("cup");
   if (!cup.empty() && !(expand(cup, 0, 0) == ansiCup(0, 0) && expand(cup, 12, 34) == ansiCup(12, 34)))

@@ -264,3 +264,71 @@ TEST(ScreenWriter, CursorPositionVisibilityAndShape) {
 
 }  // namespace
 }  // namespace textui
+
+namespace textui {
+namespace {
+
+TEST(TerminalCaps, CursorShapesPerTerminal) {
+  struct Row {
+    const char* term;
+    std::string block, underline;
+  };
+  const Row rows[] = {
+      {"xterm-256color", "\x1b[1 q", "\x1b[3 q"},
+      {"tmux-256color", "\x1b[1 q", "\x1b[3 q"},
+      {"linux", "\x1b[?25h\x1b[?8c", "\x1b[?25h\x1b[?0c"},
+      {"ansi", "\x1b[1 q", "\x1b[3 q"},
+  };
+  for (const Row& r : rows) {
+    TerminalCaps caps = capsFor(r.term);
+    EXPECT_EQ(caps.cursorBlock, r.block) << r.term;
+    EXPECT_EQ(caps.cursorUnderline, r.underline) << r.term;
+  }
+}
+
+TEST(TerminalCaps, FunctionKeyStringsAreNumberedAsTerminfoDoes) {
+  // kf13-kf24 are Shift+F1-F12, kf25-kf36 Ctrl, kf49-kf60 Alt.
+  struct Row {
+    const char* term;
+    std::string bytes;
+    KeyCode code;
+    std::uint8_t modifiers;
+  };
+  const Row rows[] = {
+      {"tmux-256color", "\x1b[15~", kbF5, 0},
+      {"tmux-256color", "\x1b[15;2~", kbShiftF5, kbShiftMask},
+      {"tmux-256color", "\x1b[15;5~", kbCtrlF5, kbCtrlMask},
+      {"tmux-256color", "\x1b[15;3~", kbAltF5, kbAltMask},
+      {"xterm-256color", "\x1bOP", kbF1, 0},
+      {"linux", "\x1b[[A", kbF1, 0},
+      {"xterm-256color", "\x1b[5;2~", kbPgUp, kbShiftMask},
+  };
+  for (const Row& r : rows) {
+    TerminalCaps caps = capsFor(r.term);
+    bool found = false;
+    for (const auto& k : caps.keys)
+      if (k.bytes == r.bytes) {
+        found = true;
+        EXPECT_EQ(k.code, r.code) << r.term;
+        EXPECT_EQ(k.modifiers, r.modifiers) << r.term;
+      }
+    EXPECT_TRUE(found) << r.term << " has no key string for this sequence";
+  }
+}
+
+TEST(TerminalCaps, ColoursAndMarginsFromTerminfo) {
+  struct Row {
+    const char* term;
+    int colours;
+    bool lateWrap;
+  };
+  const Row rows[] = {{"xterm-256color", 256, true}, {"linux", 8, true}, {"vt100", 0, true}, {"tmux-256color", 256, true}};
+  for (const Row& r : rows) {
+    TerminalCaps caps = capsFor(r.term);
+    EXPECT_EQ(caps.colours, r.colours) << r.term;
+    EXPECT_EQ(caps.lateWrap, r.lateWrap) << r.term;
+  }
+}
+
+}  // namespace
+}  // namespace textui
