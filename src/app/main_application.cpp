@@ -238,9 +238,29 @@ bool MainApplication::handleOwnCommand(Command command) {
     case cmAbout:
       showAbout();
       return true;
+    case cmCalculator:
+      openSingleTool(cmFindCalculator, hcCalculator, hooks.makeCalculator);
+      return true;
+    case cmAsciiTable:
+      openSingleTool(cmFindAsciiTable, hcAsciiTable, hooks.makeAsciiTable);
+      return true;
     default:
       return false;
   }
+}
+
+void MainApplication::openSingleTool(Command question, HelpContext context,
+                                     const std::function<std::unique_ptr<Window>()>& make) {
+  View* open = desktop() != nullptr ? message(desktop(), evBroadcast, question) : nullptr;
+  if (open != nullptr) {
+    open->select();
+    return;
+  }
+  if (!make) return;
+  std::unique_ptr<Window> window = make();
+  if (!window) return;
+  window->helpCtx = context;
+  openWindow(std::move(window));
 }
 
 void MainApplication::showAbout() {

@@ -40,6 +40,9 @@ struct ApplicationHooks {
   std::function<std::unique_ptr<textui::Window>(textui::HelpContext)> makeHelpWindow;
   std::function<void(textui::View*, textui::HelpContext)> showHelpTopic;
   std::function<void(textui::HelpContext)> runHelpDialog;
+  // The tools, one of each at most: a new calculator or ASCII table window.
+  std::function<std::unique_ptr<textui::Window>()> makeCalculator;
+  std::function<std::unique_ptr<textui::Window>()> makeAsciiTable;
   // Keeps the settings of the colour file (after the "Statuszeile" dialog).
   std::function<void()> saveColourFile;
 };
@@ -93,6 +96,8 @@ class MainApplication : public textui::Application {
   void dispatchHelp();
   bool handleOwnCommand(textui::Command command);
   void showAbout();
+  void openSingleTool(textui::Command question, textui::HelpContext context,
+                      const std::function<std::unique_ptr<textui::Window>()>& make);
   textui::Rect desktopArea(bool withInfoLine) const;
 
   bool wantInfoLine_;

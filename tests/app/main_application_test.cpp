@@ -417,5 +417,45 @@ TEST_F(ApplicationTest, HelpKeyOpensOneHelpWindowOrTheModalDialog) {
   EXPECT_EQ(app->desktop()->windows().size(), 1u);
 }
 
+// A tool window that answers the question for its kind.
+class ToolStub : public Window {
+ public:
+  explicit ToolStub(Command question) : Window(Rect(5, 5, 30, 12), "Werkzeug"), question_(question) {}
+  void handleEvent(Event& event) override {
+    if (event.what == evBroadcast && event.message.command == question_) {
+      clearEvent(event);
+      return;
+    }
+    Window::handleEvent(event);
+  }
+
+ private:
+  Command question_;
+};
+
+TEST_F(ApplicationTest, CalculatorAndAsciiTableOpenOnceEach) {
+  int made = 0;
+  app->hooks.makeCalculator = [&] {
+    ++made;
+    return std::make_unique<ToolStub>(cmFindCalculator);
+  };
+  app->hooks.makeAsciiTable = [&] {
+    ++made;
+    return std::make_unique<ToolStub>(cmFindAsciiTable);
+  };
+  for (Command c : {cmCalculator, cmAsciiTable, cmCalculator}) {
+    Event e;
+    e.what = evCommand;
+    e.message.command = c;
+    app->putEvent(e);
+  }
+  play();
+  auto windows = app->desktop()->windows();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(windows.front()->helpCtx, hcCalculator) << "the open calculator came to the front";
+  EXPECT_EQ(windows.back()->helpCtx, hcAsciiTable);
+}
+
 }  // namespace
 }  // namespace app::testing
