@@ -67,6 +67,8 @@ class View {
   virtual void setState(std::uint16_t flags, bool enable);
   std::uint16_t options = 0;
   std::uint8_t growMode = 0;
+  // The kinds of events the owner passes to this view. Mouse moves, releases and
+  // auto-repeats are taken with mouseEvent() while tracking a press.
   std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
   HelpContext helpCtx = hcNoContext;
   virtual HelpContext getHelpCtx() const;
