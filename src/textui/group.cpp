@@ -307,6 +307,26 @@ void Group::draw() {
     context_.origin = at;
     context_.clip = saved.clip.intersect(Rect(at, at + v->size_));
     if (!context_.clip.empty()) v->draw();
+    if ((v->options & ofFramed) != 0 && saved.screen != nullptr) {
+      // A single line around the view, one cell outside it, in the group's colour 1.
+      std::uint8_t attr = mapColor(1);
+      Rect f(at.x - 1, at.y - 1, at.x + v->size_.x + 1, at.y + v->size_.y + 1);
+      auto put = [&](int x, int y, std::uint8_t ch) {
+        if (saved.clip.contains(Point{x, y})) saved.screen->at(x, y) = Cell{ch, attr};
+      };
+      for (int x = f.a.x + 1; x < f.b.x - 1; ++x) {
+        put(x, f.a.y, 0xC4);
+        put(x, f.b.y - 1, 0xC4);
+      }
+      for (int y = f.a.y + 1; y < f.b.y - 1; ++y) {
+        put(f.a.x, y, 0xB3);
+        put(f.b.x - 1, y, 0xB3);
+      }
+      put(f.a.x, f.a.y, 0xDA);
+      put(f.b.x - 1, f.a.y, 0xBF);
+      put(f.a.x, f.b.y - 1, 0xC0);
+      put(f.b.x - 1, f.b.y - 1, 0xD9);
+    }
     if (v->getState(sfShadow) && saved.screen != nullptr) {
       Rect right = Rect(at.x + v->size_.x, at.y + 1, at.x + v->size_.x + 2, at.y + v->size_.y + 1).intersect(saved.clip);
       Rect below = Rect(at.x + 2, at.y + v->size_.y, at.x + v->size_.x, at.y + v->size_.y + 1).intersect(saved.clip);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "platform/cp437.h"
 
 namespace textui::testing {
 namespace {
@@ -42,6 +43,21 @@ TEST(ViewTest, DrawingIsClippedToTheViewItsOwnersAndTheScreen) {
   EXPECT_THAT(paintRows(g, 8, 5), ElementsAre("        ", " aa     ", " aa bb  ", "    bb  ", "        "));
   // Painted at an offset that puts the group half off the screen.
   EXPECT_THAT(paintRows(g, 4, 3, Point{-2, 0}), ElementsAre("    ", "a   ", "a bb"));
+}
+
+TEST(ViewTest, FramedViewGetsALineAroundIt) {
+  Group g(Rect(0, 0, 6, 4));
+  auto* v = g.insert(std::make_unique<Fill>(Rect(1, 1, 3, 3), 'a'));
+  v->options |= ofFramed;
+  ScreenBuffer screen(6, 4);
+  g.paint(screen, Point{0, 0});
+  std::vector<std::string> rows;
+  for (int y = 0; y < 4; ++y) {
+    std::string row;
+    for (int x = 0; x < 6; ++x) platform::appendUtf8(row, platform::cp437ToUnicode(screen.at(x, y).ch));
+    rows.push_back(row);
+  }
+  EXPECT_THAT(rows, ElementsAre("┌──┐  ", "│aa│  ", "│aa│  ", "└──┘  "));
 }
 
 TEST(ViewTest, LaterInsertedViewsAreInFrontAndPutInFrontOfReorders) {
