@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/calendar_commands.h"
 #include "app/hint_status_line.h"
 #include "app/info_line_view.h"
 #include "app/menu_tables.h"
@@ -45,6 +46,10 @@ Menu programMenu(bool monochrome) {
 MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLineOn)
     : Application(std::move(backend)), wantInfoLine_(infoLineOn) {
   if (platform::programDirectory(programDirectory_) != platform::dosOk) programDirectory_.clear();
+  hooks.calendarLoaded = [this] { return !calendars.empty(); };
+  hooks.hasMainCalendar = [this] { return calendars.mainCalendar() != nullptr; };
+  hooks.saveChangedCalendars = [this] { calendars.offerToSaveModified(); };
+  calendars.closeWindowsOf = [this](calendar::CalendarDefinition* c) { closeWindowsOf(c); };
   initialize();
   common::setOutOfMemoryHandler([this] { outOfMemory(); });
 
@@ -198,6 +203,15 @@ void MainApplication::dispatchHelp() {
   helpInUse = false;
 }
 
+void MainApplication::closeWindowsOf(const calendar::CalendarDefinition* calendar) {
+  if (desktop() == nullptr) return;
+  auto* payload = const_cast<calendar::CalendarDefinition*>(calendar);
+  while (View* window = message(desktop(), evBroadcast, cmWhoShowsCalendar, payload)) {
+    if (window == desktop() || !desktop()->contains(window)) break;  // answered by no window
+    desktop()->destroy(window);
+  }
+}
+
 bool MainApplication::quitHandling() {
   if (config.desktopAutoStore && hooks.saveDesktop) hooks.saveDesktop();
   if (hooks.saveChangedCalendars) hooks.saveChangedCalendars();
@@ -237,6 +251,15 @@ bool MainApplication::handleOwnCommand(Command command) {
   switch (command) {
     case cmAbout:
       showAbout();
+      return true;
+    case cmChooseCalendar:
+      chooseCalendarCommand(*this);
+      return true;
+    case cmSaveCalendar:
+      saveCalendarCommand(*this);
+      return true;
+    case cmRemoveCalendar:
+      removeCalendarCommand(*this);
       return true;
     case cmCalculator:
       openSingleTool(cmFindCalculator, hcCalculator, hooks.makeCalculator);

@@ -16,6 +16,7 @@
 #include "app/command_groups.h"
 #include "app/commands.h"
 #include "app/window_registry.h"
+#include "calendar/calendar_set.h"
 #include "textui/application.h"
 
 namespace app {
@@ -54,6 +55,10 @@ class MainApplication : public textui::Application {
   ~MainApplication() override;
 
   AppConfig config;
+  // The loaded calendars with the main and secondary one.
+  calendar::CalendarSet calendars;
+  // Filled with the calendar set, the window registry and the application's own
+  // steps; the wiring may replace any of them.
   ApplicationHooks hooks;
   // Commands carried out by other subsystems, by number.
   std::map<textui::Command, std::function<void()>> commandHandlers;
@@ -72,6 +77,9 @@ class MainApplication : public textui::Application {
   HintStatusLine* hintStatusLine() const;
   void showWaitNotice(textui::HelpContext context);
   void hideWaitNotice();
+
+  // Removes and destroys every desktop window that shows the calendar.
+  void closeWindowsOf(const calendar::CalendarDefinition* calendar);
 
   // The quit handling: desktop save when configured, calendar save questions,
   // closing the windows from the front. False when a window refused to close.

@@ -79,17 +79,24 @@ StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& par
   if (!config.printerDefinitionName.empty() && hooks.loadPrinterDefinition)
     hooks.loadPrinterDefinition(config.printerDefinitionName);
 
+  // A calendar file is looked for the same way for loading and for showing; the
+  // name not found is kept (with its extension, made absolute) so that loading
+  // reports which file is missing.
+  auto calendarName = [&](const std::string& name) {
+    std::string found = search(name, ".CX3");
+    if (found.empty()) found = withExtension(name, ".CX3");
+    if (!hasDirectoryPart(found)) found = absolute(found);
+    return found;
+  };
+
   for (const auto& name : config.calendarsToLoad)
-    if (!name.empty() && hooks.loadCalendar) guarded([&] { hooks.loadCalendar(name); });
+    if (!name.empty() && hooks.loadCalendar) guarded([&] { hooks.loadCalendar(calendarName(name)); });
 
   if (config.desktopAutoStore && hooks.loadDesktop) hooks.loadDesktop();
 
   for (const auto& name : config.calendarsToShow) {
     if (name.empty()) continue;
-    std::string found = search(name, ".CX3");
-    // Not found: the name as given, so that loading reports which file is missing.
-    if (found.empty()) found = withExtension(name, ".CX3");
-    if (!hasDirectoryPart(found)) found = absolute(found);
+    std::string found = calendarName(name);
     if (hooks.showCalendar) guarded([&] { hooks.showCalendar(found); });
   }
 

@@ -14,6 +14,9 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
     textui::Point size = application.backend().size();
     application.backend().requestScreenSize({size.x, 50});
   };
+  startup.loadCalendar = [&application](std::string_view name) {
+    application.calendars.loadCalendarFile(name);  // finds one of that name first
+  };
   startup.loadDesktop = [&application] {
     textui::Event e;
     e.what = textui::evCommand;

@@ -12,6 +12,7 @@
 #include "app/hint_file.h"
 #include "app/hint_status_line.h"
 #include "app/menu_tables.h"
+#include "common/scripted_prompter.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 
@@ -455,6 +456,52 @@ TEST_F(ApplicationTest, CalculatorAndAsciiTableOpenOnceEach) {
   EXPECT_EQ(made, 2);
   EXPECT_EQ(windows.front()->helpCtx, hcCalculator) << "the open calculator came to the front";
   EXPECT_EQ(windows.back()->helpCtx, hcAsciiTable);
+}
+
+// A calendar window: answers the question whether it shows its calendar.
+class CalendarWindowStub : public Window {
+ public:
+  explicit CalendarWindowStub(const calendar::CalendarDefinition* c)
+      : Window(Rect(1, 1, 30, 10), "Kalender"), calendar_(c) {}
+  void handleEvent(Event& event) override {
+    if (event.what == evBroadcast && event.message.command == cmWhoShowsCalendar &&
+        event.message.infoPtr == calendar_) {
+      clearEvent(event);
+      return;
+    }
+    Window::handleEvent(event);
+  }
+
+ private:
+  const calendar::CalendarDefinition* calendar_;
+};
+
+TEST_F(ApplicationTest, LoadingACalendarSwitchesItsCommandsOnInTheNextIdleCycle) {
+  play();
+  EXPECT_FALSE(View::commandEnabled(cmShowCalendar));
+  app->calendars.addNewCalendar(0);
+  play();
+  for (CommandId c : {cmShowCalendar, cmChooseCalendar, cmRemoveCalendar, cmCalendarInfo, cmPrintYearCalendar})
+    EXPECT_TRUE(View::commandEnabled(c)) << c;
+}
+
+TEST_F(ApplicationTest, RemovingACalendarClosesEveryWindowThatShowsIt) {
+  common::ScriptedPrompter script;  // answers the save question with cancel
+  common::ScopedPrompter installed(script);
+  calendar::CalendarDefinition* first = app->calendars.addNewCalendar(0);
+  app->openWindow(std::make_unique<CalendarWindowStub>(first));
+  app->openWindow(std::make_unique<ContextWindow>(1180));
+  app->openWindow(std::make_unique<CalendarWindowStub>(first));
+  ASSERT_EQ(app->calendars.size(), 1u) << "one calendar: chosen without asking";
+  Event e;
+  e.what = evCommand;
+  e.message.command = cmRemoveCalendar;
+  app->putEvent(e);
+  play();
+  EXPECT_TRUE(app->calendars.empty());
+  ASSERT_EQ(app->desktop()->windows().size(), 1u);
+  EXPECT_EQ(app->desktop()->windows()[0]->helpCtx, 1180);
+  EXPECT_FALSE(View::commandEnabled(cmShowCalendar)) << "no calendar left";
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(RunStartup, StepsRunInTheirOrder) {
   EXPECT_EQ(outcome, StartupOutcome::runEventLoop);
   EXPECT_EQ(w.log, (std::vector<std::string>{
                        "config D:\\WORK\\MV4.CFG", "many lines", "driver epson",
-                       "definition std.pdf", "load calendar FEIER", "load calendar more",
+                       "definition std.pdf", "load calendar D:\\WORK\\FEIER.CX3",
+                       "load calendar D:\\WORK\\more.CX3",
                        "desktop", "show calendar C:\\DATA\\BUND.CX3", "today C:\\DATA\\PRIVAT.TQ7 3",
                        "whole C:\\ALL.TQ7"}));
   EXPECT_EQ(driver, "epson");
