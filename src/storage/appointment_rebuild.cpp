@@ -84,8 +84,8 @@ bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
   // Added in key order, every insertion runs down the pages just used, which stay in
   // the cache: the rebuild costs no page traffic beyond writing the tree once.
   std::sort(keys.begin(), keys.end());
-  for (const auto& [key, number] : keys)
-    if (!retryStorage(file.indexName, [&] { addKey(file.index, number, key); })) return false;
+  for (const auto& item : keys)
+    if (!retryStorage(file.indexName, [&] { addKey(file.index, item.second, item.first); })) return false;
   if (chainIsSound(file.data, links, deleted)) {
     file.data.freeCount = static_cast<std::int32_t>(deleted.size());
     return true;

@@ -1,0 +1,73 @@
+// libFuzzer target over the opening of an appointment file: the input is split into
+// a data file and an index file (the first two bytes give the data file's length),
+// written to a temporary drive with equal file times, opened, listed, changed and
+// discarded. Built only with clang and -DMOLVENDA_FUZZ=ON; not part of the test run.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/dos_names.h"
+#include "storage/appointment_file.h"
+#include "storage/btree_index.h"
+#include "storage/storage_status.h"
+
+namespace {
+
+struct Drive {
+  Drive() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-fuzz-XXXXXX").string();
+    host = ::mkdtemp(pattern.data());
+    letter = platform::spareDriveLetter();
+    platform::mapDrive(letter, host);
+    std::filesystem::current_path(host);
+  }
+  std::string host;
+  char letter = 0;
+};
+
+void write(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Drive drive;
+  if (size < 2) return 0;
+  std::size_t dataLength = std::min<std::size_t>(size - 2, (data[0] | data[1] << 8) * 4u);
+  const std::uint8_t* rest = data + 2;
+  std::string dataHost = drive.host + "/F.TQ7";
+  std::string indexHost = drive.host + "/F.TDX";
+  write(dataHost, rest, dataLength);
+  write(indexHost, rest + dataLength, size - 2 - dataLength);
+  std::string name = std::string(1, drive.letter) + ":\\F.TQ7";
+  platform::FileTime t;
+  platform::getFileTime(name, t);
+  platform::setFileTime(std::string(1, drive.letter) + ":\\F.TDX", t);
+  storage::AppointmentFile file;
+  if (storage::openAppointmentFile(file, name, false, false) && storage::ensureFilesOpen(file)) {
+    file.index.depth = 0;
+    std::int32_t ref = 0;
+    std::string key;
+    int steps = 0;
+    for (storage::nextKey(file.index, ref, key); storage::resultOk && steps < 100000;
+         storage::nextKey(file.index, ref, key), ++steps) {
+      storage::AppointmentRecord r;
+      storage::readAppointment(file, ref, r);
+    }
+    storage::AppointmentRecord r;
+    r.key = {6, 2460000, 10, 0};
+    std::int32_t n = 0;
+    if (storage::addAppointmentRecord(file, n, r)) storage::addAppointmentKey(file, n, r.key);
+    storage::commitAppointmentFile(file, false);
+  }
+  for (const auto& e : std::filesystem::directory_iterator(drive.host)) std::filesystem::remove(e.path());
+  return 0;
+}
