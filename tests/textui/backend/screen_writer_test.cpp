@@ -332,3 +332,23 @@ TEST(TerminalCaps, ColoursAndMarginsFromTerminfo) {
 
 }  // namespace
 }  // namespace textui
+
+namespace textui {
+namespace {
+
+TEST(TerminalCaps, CursorAddressingOfTheEntry) {
+  struct Row {
+    const char* term;
+    int row, col;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"ansi", 0, 0, "\x1b[1;1H"},
+      {"xterm-256color", 24, 79, "\x1b[25;80H"},
+      {"vt52", 2, 5, std::string("\x1bY") + char(32 + 2) + char(32 + 5)},  // not the ANSI form: through terminfo
+  };
+  for (const Row& r : rows) EXPECT_EQ(capsFor(r.term).cursorAddress(r.row, r.col), r.expected) << r.term;
+}
+
+}  // namespace
+}  // namespace textui
