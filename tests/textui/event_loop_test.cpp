@@ -174,6 +174,23 @@ class Refusing : public Window {
   bool valid(Command c) override { return c != cmClose && Window::valid(c); }
 };
 
+class Broken : public Window {
+ public:
+  Broken(bool* destroyed) : Window(Rect(0, 0, 20, 6), "Kaputt", 1), destroyed_(destroyed) {}
+  ~Broken() override { *destroyed_ = true; }
+  bool valid(Command c) override { return c != cmValid && Window::valid(c); }
+
+ private:
+  bool* destroyed_;
+};
+
+TEST_F(EventLoopTest, AWindowThatIsNotValidIsNotInserted) {
+  bool destroyed = false;
+  EXPECT_EQ(app->insertWindow(std::make_unique<Broken>(&destroyed)), nullptr);
+  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(app->desktop()->windows().empty());
+}
+
 TEST_F(EventLoopTest, WindowThatRefusesToCloseStays) {
   app->insertWindow(std::make_unique<Refusing>(Rect(0, 0, 20, 6), "Bleibt", 1));
   backend->pushKey(kbAltF3);
