@@ -6,12 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "app/app_fixture.h"
 #include "app/hint_file.h"
 #include "app/hint_status_line.h"
 #include "app/menu_tables.h"
+#include "app/platform_hooks.h"
+#include "app/subsystem_wiring.h"
 #include "common/scripted_prompter.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -502,6 +505,18 @@ TEST_F(ApplicationTest, RemovingACalendarClosesEveryWindowThatShowsIt) {
   ASSERT_EQ(app->desktop()->windows().size(), 1u);
   EXPECT_EQ(app->desktop()->windows()[0]->helpCtx, 1180);
   EXPECT_FALSE(View::commandEnabled(cmShowCalendar)) << "no calendar left";
+}
+
+TEST_F(ApplicationTest, CalendarNamedInConfigurationAndOptionIsLoadedOnce) {
+  std::ofstream(work.host("MV4.CFG")) << "LadeKalender=england\r\n";
+  StartupHooks hooks;
+  SearchPlaces places = currentSearchPlaces();
+  addPlatformHooks(hooks, places);
+  wireSubsystems(*app, hooks);
+  EXPECT_EQ(runStartup(app->config, {"/kEngland.cx3", "/kENGLAND"}, hooks), StartupOutcome::runEventLoop);
+  ASSERT_EQ(app->calendars.size(), 1u);
+  EXPECT_EQ(app->calendars.mainCalendar()->fileName().substr(app->calendars.mainCalendar()->fileName().size() - 11),
+            "ENGLAND.CX3");
 }
 
 }  // namespace
