@@ -53,13 +53,16 @@ void commitAppointmentFile(AppointmentFile& file, bool keep) {
     dropBackups(file);
   } else {
     // Each copy replaces its file in one step, so that no moment is without both.
+    // A copy that cannot be moved back stays where it is rather than being lost.
     file.lock.release();
-    if (replaceFile(file.dataBackupName, file.dataName)) file.dataBackupName.clear();
-    if (!file.indexBackupName.empty()) {
-      if (replaceFile(file.indexBackupName, file.indexName)) file.indexBackupName.clear();
-    } else {
-      common::deleteQuietly(file.indexName);  // rebuilt at the next opening
+    if (!replaceFile(file.dataBackupName, file.dataName)) {
+      file.dataBackupName.clear();
+      if (!file.indexBackupName.empty()) file.indexBackupName.clear();
+      return finish(file);
     }
+    file.dataBackupName.clear();
+    if (file.indexBackupName.empty() || !replaceFile(file.indexBackupName, file.indexName))
+      common::deleteQuietly(file.indexName);  // rebuilt at the next opening
     dropBackups(file);
   }
   finish(file);

@@ -57,6 +57,25 @@ TEST_F(AppointmentFileTest, UntouchedNewFileLeavesNothingBehind) {
   EXPECT_TRUE(filesInDirectory().empty());
 }
 
+TEST_F(AppointmentFileTest, ChangedNewFileKeptOrDiscarded) {
+  struct Case {
+    bool keep;
+    std::vector<std::string> left;
+  };
+  for (const Case& c : {Case{true, {"PRIVAT.TDX", "PRIVAT.TQ7"}}, Case{false, {}}}) {
+    SCOPED_TRACE(c.keep);
+    AppointmentFile f;
+    script.answer(common::cmYes);
+    ASSERT_TRUE(openAppointmentFile(f, name, true, true));
+    std::int32_t n = 0;
+    ASSERT_TRUE(store(f, three[0], n));
+    commitAppointmentFile(f, c.keep);
+    EXPECT_TRUE(f.committed);
+    EXPECT_EQ(filesInDirectory(), c.left);
+    for (const std::string& left : c.left) fs::remove(drive.host(left));
+  }
+}
+
 TEST_F(AppointmentFileTest, ProperlyClosedFileOpensWithoutRebuild) {
   createFile(three);
   AppointmentFile f;
