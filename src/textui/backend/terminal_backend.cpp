@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -59,9 +60,24 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
     return std::unique_ptr<TerminalBackend>();
   };
   if (g_open) return fail("the terminal is already in use");
-  if (!::isatty(options.inputFd) || !::isatty(options.outputFd)) return fail("not a terminal");
+  TerminalOptions chosen = options;
+  int ownedFd = -1;
+  if (!::isatty(options.inputFd) || !::isatty(options.outputFd)) {
+    // Standard input or output redirected: the controlling terminal, as curses
+    // programs do, but only when the caller asked for the standard descriptors.
+    if (options.inputFd != 0 || options.outputFd != 1) return fail("not a terminal");
+    ownedFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ownedFd < 0 || !::isatty(ownedFd)) {
+      if (ownedFd >= 0) ::close(ownedFd);
+      return fail("not a terminal");
+    }
+    chosen.inputFd = chosen.outputFd = ownedFd;
+  }
   termios original{};
-  if (::tcgetattr(options.inputFd, &original) != 0) return fail("cannot read the terminal settings");
+  if (::tcgetattr(chosen.inputFd, &original) != 0) {
+    if (ownedFd >= 0) ::close(ownedFd);
+    return fail("cannot read the terminal settings");
+  }
 
   std::string term = options.term;
   if (term.empty()) {
@@ -69,10 +85,15 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
     term = t && *t ? t : "xterm";
   }
   TerminalCaps caps = TerminalCaps::ansi();
-  if (term == "dumb") return fail("the terminal cannot place the cursor (TERM=dumb)");
-  loadTerminfoCaps(term, options.outputFd, caps);  // unknown entries keep the ANSI set
+  if (term == "dumb") {
+    if (ownedFd >= 0) ::close(ownedFd);
+    return fail("the terminal cannot place the cursor (TERM=dumb)");
+  }
+  loadTerminfoCaps(term, chosen.outputFd, caps);  // unknown entries keep the ANSI set
   caps.name = term;
-  return std::unique_ptr<TerminalBackend>(new TerminalBackend(options, std::move(caps), original));
+  auto backend = std::unique_ptr<TerminalBackend>(new TerminalBackend(chosen, std::move(caps), original));
+  backend->ownedFd_ = ownedFd;
+  return backend;
 }
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps caps, const termios& original)
@@ -110,6 +131,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps ca
 
 TerminalBackend::~TerminalBackend() {
   terminal_restore::restore();
+  if (ownedFd_ >= 0) ::close(ownedFd_);
   g_open = false;
 }
 

@@ -32,7 +32,8 @@ class TerminalBackend final : public Backend {
   static constexpr int kMinWidth = 80, kMinHeight = 25;
 
   // Takes the terminal; nullptr (and a reason in `error`) when the descriptors are
-  // not a terminal or another TerminalBackend is open.
+  // not a terminal or another TerminalBackend is open. With the standard descriptors
+  // redirected, the controlling terminal (/dev/tty) is used instead.
   static std::unique_ptr<TerminalBackend> open(const TerminalOptions& options, std::string* error = nullptr);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -76,6 +77,7 @@ class TerminalBackend final : public Backend {
   bool cursorVisible_ = false, cursorBlock_ = false;
   bool suspended_ = false;
   bool hungUp_ = false;  // the terminal is gone: input is no longer polled
+  int ownedFd_ = -1;     // /dev/tty when standard input or output was redirected
   std::string out_;
 };
 

@@ -503,3 +503,45 @@ TEST(TerminalBackend, EscDelayFromTheEnvironment) {
 
 }  // namespace
 }  // namespace textui
+
+namespace textui {
+namespace {
+
+// "molvenda > file": with standard input and output redirected the program still
+// finds its controlling terminal.
+TEST(TerminalBackend, RedirectedStandardDescriptorsUseTheControllingTerminal) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    if (::ioctl(pty.slave(), TIOCSCTTY, 0) != 0) ::_exit(98);
+    int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, 0);
+    ::dup2(devnull, 1);
+    TerminalOptions o;  // the standard descriptors
+    o.term = "xterm-256color";
+    auto backend = TerminalBackend::open(o);
+    if (!backend) ::_exit(1);
+    ScreenBuffer screen(80, 25);
+    screen.putText(0, 0, "TTY", 0x07);
+    backend->flush(screen);
+    backend.reset();
+    ::_exit(0);
+  }
+  std::string out;
+  int status = 0;
+  for (int i = 0; i < 400; ++i) {
+    out += pty.drain(5);
+    if (::waitpid(child, &status, WNOHANG) == child) break;
+  }
+  out += pty.drain(5);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(contains(out, "\x1b[?1049h"));
+  EXPECT_TRUE(contains(out, "TTY"));
+}
+
+}  // namespace
+}  // namespace textui
