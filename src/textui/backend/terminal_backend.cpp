@@ -119,7 +119,9 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps ca
   if (!isLinuxConsole(caps_.name)) enterBytes_ += "\x1b[>4;1m\x1b[>1u";
   enterBytes_ += caps_.resetAttributes + caps_.clearScreen;
 
-  leaveBytes_ = caps_.resetAttributes;
+  synchronize_ = !isLinuxConsole(caps_.name);
+  leaveBytes_ = synchronize_ ? kEndUpdate : "";  // in case a signal cut a repaint short
+  leaveBytes_ += caps_.resetAttributes;
   if (mouse) leaveBytes_ += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
   if (!isLinuxConsole(caps_.name)) leaveBytes_ += "\x1b[<u\x1b[>4m";
   leaveBytes_ += caps_.cursorReset + caps_.showCursor + caps_.keypadOff + caps_.leaveAltScreen;
@@ -166,9 +168,15 @@ Point TerminalBackend::size() const {
 
 void TerminalBackend::flush(const ScreenBuffer& screen) {
   if (suspended_) return;
-  out_.clear();
+  // A repaint goes out as one synchronized update where the terminal offers it
+  // (DEC mode 2026), so that it never shows a half-drawn screen; others ignore it.
+  out_ = synchronize_ ? kBeginUpdate : "";
+  const std::size_t start = out_.size();
   writer_.render(screen, terminalSize_, out_);
+  const bool drew = out_.size() > start;
+  if (!drew) out_.clear();
   writer_.placeCursor(cursorAt_, cursorVisible_, cursorBlock_, terminalSize_, out_);
+  if (drew && synchronize_) out_ += kEndUpdate;
   if (!out_.empty()) writeOut(out_);
 }
 

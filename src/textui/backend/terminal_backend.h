@@ -76,6 +76,9 @@ class TerminalBackend final : public Backend {
   Point cursorAt_{0, 0};
   bool cursorVisible_ = false, cursorBlock_ = false;
   bool suspended_ = false;
+  static constexpr const char* kBeginUpdate = "\x1b[?2026h";
+  static constexpr const char* kEndUpdate = "\x1b[?2026l";
+  bool synchronize_ = false;
   bool hungUp_ = false;  // the terminal is gone: input is no longer polled
   int ownedFd_ = -1;     // /dev/tty when standard input or output was redirected
   std::string out_;

@@ -204,9 +204,16 @@ TEST(TerminalBackend, FlushShowsTheBufferAndAnUnchangedFlushSendsNothing) {
   screen.at(70, 24) = Cell{'X', 0x4F};
   vt.resetCounters();
   backend->flush(screen);
-  vt.write(pty.drain());
+  std::string update = pty.drain();
+  vt.write(update);
   EXPECT_EQ(vt.printed(), 1);
   EXPECT_EQ(vt.at(70, 24).glyph, "X");
+  EXPECT_EQ(update.rfind("\x1b[?2026h", 0), 0u) << "a synchronized update";
+  EXPECT_GE(update.size(), 8u);
+  EXPECT_EQ(update.substr(update.size() - 8), "\x1b[?2026l");
+
+  backend->setCursor(Point{5, 5}, true, false);  // a cursor move alone is no update
+  EXPECT_EQ(pty.drain().find("2026"), std::string::npos);
 }
 
 TEST(TerminalBackend, SuspendHandsTheTerminalBackAndResumeRepaintsAll) {
