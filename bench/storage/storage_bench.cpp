@@ -96,6 +96,17 @@ void BM_RebuildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Opening a properly closed 100,000-record file: index check and the two copies.
+void BM_OpenFile(benchmark::State& state) {
+  filledFile();
+  for (auto _ : state) {
+    AppointmentFile f;
+    if (!openAppointmentFile(f, drive().dos(filledFile()), false, false)) state.SkipWithError("open failed");
+    commitAppointmentFile(f, true);
+  }
+}
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_WalkAllKeys(benchmark::State& state) {
   filledFile();
   IndexFile index;

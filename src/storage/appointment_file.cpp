@@ -1,6 +1,9 @@
 #include "storage/appointment_file.h"
 
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/file_services.h"
 #include "common/out_of_memory.h"
@@ -8,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "storage/appointment_support.h"
+#include "storage/byte_codec.h"
 #include "storage/index_check.h"
 #include "storage/page_cache.h"
 #include "storage/record_cipher.h"
@@ -60,19 +64,32 @@ bool indexTime(const AppointmentFile& file, platform::FileTime& t) {
          platform::dosOk;
 }
 
-// An index whose times match may still be damaged: it is opened and checked.
-bool indexIsSound(AppointmentFile& file) {
+// An index whose times match may still be damaged: it is opened and checked, and it
+// must hold every record in use of the data file exactly once. (After a proper close
+// the data file's header counts the deleted records.)
+bool indexIsSound(AppointmentFile& file, const RecordBytes& dataHeader) {
+  std::uint64_t bytes = 0;
+  if (platform::getFileSize(file.dataName, bytes) != platform::dosOk) return false;
+  const std::int64_t records = static_cast<std::int64_t>(bytes / appointmentRecordSize);
+  const std::int64_t used = records - 1 - getI32(dataHeader, 4);
   setCurrentSettings(file.settings);
   openIndex(file.index, file.indexName, maxKeyLength, true);
   if (!ioOk) {
     if (file.index.isOpen()) file.index.file.file.close();
     return false;
   }
-  bool closedProperly = file.index.file.inUseMark == 0;
-  IndexCheck c = checkIndex(file.index);
+  bool sound = file.index.file.inUseMark == 0;
+  std::vector<std::pair<std::string, std::int32_t>> items;
+  if (sound) sound = checkIndex(file.index, &items).sound;
   dropIndexPages(file.index);
   file.index.file.file.close();  // nothing was changed: no header to write
-  return closedProperly && c.sound;
+  if (!sound || static_cast<std::int64_t>(items.size()) != used) return false;
+  std::vector<bool> seen(static_cast<std::size_t>(records), false);
+  for (const auto& item : items) {
+    if (item.second < 1 || item.second >= records || seen[static_cast<std::size_t>(item.second)]) return false;
+    seen[static_cast<std::size_t>(item.second)] = true;
+  }
+  return true;
 }
 
 void removeBackups(AppointmentFile& file) {
@@ -102,6 +119,7 @@ bool openExisting(AppointmentFile& file, bool askForPassword) {
     return false;
   RecordBytes header{};
   std::size_t got = 0;
+  bool converted = false;
   if (!readHeaderBytes(file, header, got)) return false;
   if (got < appointmentRecordSize && !(got >= olderRecordSize && sameSignature(header, olderFormatSignature()))) {
     notAnAppointmentFile(file);
@@ -113,12 +131,13 @@ bool openExisting(AppointmentFile& file, bool askForPassword) {
       return false;
     }
     if (!upgradeOlderFormat(file)) return false;
+    converted = true;
     if (!lockDataFile(file)) return false;  // the data file is a new one now
     platform::getFileTime(file.dataName, dataTime);
   }
   if (!readFileSettings(file)) return false;
   platform::FileTime idxTime;
-  bool trusted = indexTime(file, idxTime) && idxTime == dataTime && indexIsSound(file);
+  bool trusted = !converted && indexTime(file, idxTime) && idxTime == dataTime && indexIsSound(file, header);
   if (!trusted) {
     common::deleteQuietly(file.indexName);
     if (!rebuildIndex(file)) return false;

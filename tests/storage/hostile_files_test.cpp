@@ -39,12 +39,20 @@ class HostileFilesTest : public AppointmentFileTest {
     platform::setFileTime(drive.dos("PRIVAT.TDX"), t);
   }
 
+  static std::vector<std::string> texts(const Listing& l) {
+    std::vector<std::string> t;
+    for (const auto& item : l) t.push_back(item.second);
+    std::sort(t.begin(), t.end());
+    return t;
+  }
+
   Listing expected;
   std::vector<std::uint8_t> goodIndex;
 };
 
 TEST_F(HostileFilesTest, MutatedIndexNeverLosesAnAppointment) {
   std::mt19937 rng(2026);
+  int undetected = 0;
   for (int round = 0; round < 150; ++round) {
     SCOPED_TRACE(round);
     std::vector<std::uint8_t> bytes = goodIndex;
@@ -62,17 +70,21 @@ TEST_F(HostileFilesTest, MutatedIndexNeverLosesAnAppointment) {
     AppointmentFile f;
     ASSERT_TRUE(openAppointmentFile(f, name, false, false));
     Listing got = listing(f);
-    // Damage that leaves a sound tree (a changed character of a key, a changed
-    // reference) cannot be told from data; everything else is rebuilt.
+    // Damage that leaves a sound tree over exactly the records in use (a changed
+    // character of a key) cannot be told from data; everything else is rebuilt.
     if (rebuilds() > 0) {
       EXPECT_EQ(got, expected);
+    } else {
+      ++undetected;
     }
+    EXPECT_EQ(texts(got), texts(expected)) << "every appointment listed once";
     EXPECT_TRUE(checkIndex(f.index).sound);
     std::int32_t n = 0;
     EXPECT_TRUE(store(f, appointment(2461000, 1, 0, "Neu"), n));
     commitAppointmentFile(f, false);
     script.clear();
   }
+  EXPECT_LT(undetected, 50);
 }
 
 TEST_F(HostileFilesTest, IndexOfAnotherKeyLengthIsRebuiltWhenTheFilesOpen) {
