@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "app/calendar_commands.h"
+#include "app/calendar_type_dialog.h"
 #include "app/hint_status_line.h"
+#include "app/info_line_dialog.h"
 #include "app/info_line_view.h"
 #include "app/menu_tables.h"
+#include "app/window_list_dialog.h"
 #include "common/out_of_memory.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
@@ -260,6 +263,15 @@ bool MainApplication::handleOwnCommand(Command command) {
       return true;
     case cmRemoveCalendar:
       removeCalendarCommand(*this);
+      return true;
+    case cmNewCalendar:
+      newCalendarCommand(*this);
+      return true;
+    case cmWindowList:
+      runWindowListDialog(*this);
+      return true;
+    case cmStatusLine:
+      runInfoLineDialog(*this, hooks.saveColourFile);
       return true;
     case cmCalculator:
       openSingleTool(cmFindCalculator, hcCalculator, hooks.makeCalculator);

@@ -1,0 +1,168 @@
+// The application's own dialogs and boxes on the headless screen: "Statuszeile",
+// "Fenster-Liste", "Kalendertyp wählen", the information box and the out-of-memory
+// report.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "app/main_application.h"
+#include "common/scripted_prompter.h"
+#include "platform/cp437.h"
+
+namespace app::testing {
+namespace {
+
+using namespace textui;
+using ::testing::ElementsAre;
+
+class NamedWindow : public Window {
+ public:
+  NamedWindow(std::string name, bool agreesToClose = true)
+      : Window(Rect(3, 3, 40, 12), std::move(name)), agrees_(agreesToClose) {}
+  bool valid(Command command) override {
+    if (command == cmClose) ++asked;
+    return command != cmClose || agrees_;
+  }
+  int asked = 0;
+
+ private:
+  bool agrees_;
+};
+
+class DialogTest : public AppFixture {
+ protected:
+  void command(Command c) {
+    Event e;
+    e.what = evCommand;
+    e.message.command = c;
+    app->putEvent(e);
+  }
+  std::string all() const {
+    std::string s;
+    for (const auto& l : backend->lines()) s += l + "\n";
+    return s;
+  }
+};
+
+TEST_F(DialogTest, InfoLineDialogSwitchesTheLineAndKeepsTheSetting) {
+  int saved = 0;
+  app->hooks.saveColourFile = [&] { ++saved; };
+  command(cmStatusLine);
+  backend->pushAction([&] {
+    EXPECT_THAT(rows(8, 15, 20, 60), ElementsAre("╔═[■]════════ Statuszeile ═════════════╗",
+                                                  "║                                      ║",
+                                                  "║   [X] Datum und Uhrzeit anzeigen     ║",
+                                                  "║                                      ║",
+                                                  "║           Ok    ▄   Zurück  ▄        ║",
+                                                  "║         ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀        ║",
+                                                  "╚══════════════════════════════════════╝"));
+    EXPECT_EQ(app->currentHelpCtx(), hcInfoLineDialog);
+  });
+  backend->pushKey(kbSpace);  // clears the box
+  backend->pushKey(kbEnter);
+  play();
+  EXPECT_FALSE(app->infoLineOn());
+  EXPECT_EQ(saved, 1);
+
+  command(cmStatusLine);
+  backend->pushKey(kbEsc);  // cancelled: nothing changes, nothing is kept
+  play();
+  EXPECT_FALSE(app->infoLineOn());
+  EXPECT_EQ(saved, 1);
+
+  command(cmStatusLine);
+  backend->pushKey(kbEnter);  // unchanged but confirmed: kept again
+  play();
+  EXPECT_FALSE(app->infoLineOn());
+  EXPECT_EQ(saved, 2);
+
+  command(cmStatusLine);
+  backend->pushKey(kbSpace);
+  backend->pushKey(kbEnter);
+  play();
+  EXPECT_TRUE(app->infoLineOn());
+}
+
+TEST_F(DialogTest, WindowListBringsTheChosenWindowToTheFront) {
+  Window* first = app->openWindow(std::make_unique<NamedWindow>("Erstes"));
+  app->openWindow(std::make_unique<NamedWindow>("Zweites"));
+  app->openWindow(std::make_unique<NamedWindow>("Drittes"));
+  play();
+  backend->pushKey(kbAlt0);
+  backend->pushAction([&] {
+    // In registry order, the first one focused.
+    EXPECT_THAT(rows(7, 17, 9, 70),
+                ElementsAre("╔═[■]══════════════════ Fenster-Liste ══════════════════════╗",
+                            "║ Erstes                                      ▲             ║",
+                            "║ Zweites                                     ■     Ok    ▄ ║",
+                            "║ Drittes                                     ▒  ▀▀▀▀▀▀▀▀▀▀ ║",
+                            "║                                             ▒  Löschen  ▄ ║",
+                            "║                                             ▒  ▀▀▀▀▀▀▀▀▀▀ ║",
+                            "║                                             ▒   Zurück  ▄ ║",
+                            "║                                             ▒  ▀▀▀▀▀▀▀▀▀▀ ║",
+                            "║                                             ▼             ║",
+                            "╚═══════════════════════════════════════════════════════════╝"));
+  });
+  backend->pushKey(kbDown);
+  backend->pushKey(kbEnter);
+  play();
+  EXPECT_EQ(static_cast<Window*>(app->desktop()->windows()[0])->title, "Zweites");
+  backend->pushKey(kbAlt0);
+  backend->pushKey(kbEnter);
+  play();
+  EXPECT_EQ(app->desktop()->windows().front(), first);
+}
+
+TEST_F(DialogTest, WindowListDeleteDestroysWithoutAsking) {
+  auto refusing = std::make_unique<NamedWindow>("Verweigert", false);
+  NamedWindow* r = refusing.get();
+  app->openWindow(std::move(refusing));
+  Window* other = app->openWindow(std::make_unique<NamedWindow>("Anderes"));
+  play();
+  EXPECT_EQ(r->number, 1);
+  backend->pushKey(kbAlt0);
+  backend->pushKey(kbDel);  // the first entry: the refusing window
+  play();
+  ASSERT_EQ(app->desktop()->windows().size(), 1u);
+  EXPECT_EQ(app->desktop()->windows().front(), other);
+  EXPECT_FALSE(app->windowRegistry().numbers().isTaken(1)) << "its number is free again";
+
+  command(cmWindowList);
+  backend->pushKey(kbAltL);  // the button does the same
+  play();
+  EXPECT_TRUE(app->desktop()->windows().empty());
+}
+
+TEST_F(DialogTest, NewCalendarOfTheChosenKind) {
+  command(cmNewCalendar);
+  backend->pushAction([&] { EXPECT_NE(all().find("Kalendertyp wählen"), std::string::npos); });
+  backend->pushKey(kbDown);  // "~E~nglisch"
+  backend->pushKey(kbEnter);
+  play();
+  ASSERT_EQ(app->calendars.size(), 1u);
+  EXPECT_EQ(app->calendars.mainCalendar()->header().typeLetter, 'E');
+  EXPECT_EQ(app->calendars.mainCalendar()->fileName(), "OHNENAME.CX3");
+
+  command(cmNewCalendar);
+  backend->pushKey(kbEsc);
+  play();
+  EXPECT_EQ(app->calendars.size(), 1u);
+}
+
+TEST_F(DialogTest, AboutBoxAndOutOfMemoryReport) {
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  command(cmAbout);
+  play();
+  app->outOfMemory();
+  ASSERT_EQ(script.questions().size(), 2u);
+  EXPECT_EQ(script.questions()[0].kind, common::MessageKind::information);
+  EXPECT_EQ(script.questions()[0].text.rfind("\x03Molvenda V5.01\r", 0), 0u);
+  EXPECT_EQ(script.questions()[1].kind, common::MessageKind::error);
+  EXPECT_EQ(script.questions()[1].text,
+            "Die Kapazität des Hauptspeichers reicht für diese Operation nicht aus!"_cp);
+  EXPECT_EQ(script.questions()[1].buttons, common::buttonOK);
+}
+
+}  // namespace
+}  // namespace app::testing
