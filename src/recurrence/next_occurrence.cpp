@@ -9,6 +9,17 @@ using calendar::DayNumber;
 
 namespace {
 
+// The occurrence a stands for: the date it was due on and the month (or, kind 8, the
+// week) it belongs to. An occurrence moved off free days (also into a neighbouring
+// month), or one of a week that runs over the month's end, still counts for its own
+// month, so the next one is found from there.
+struct Base {
+  DayNumber due;
+  int month, year;
+};
+
+bool isWeekday(int w) { return w >= 0 && w <= 6; }
+
 class NextDate {
  public:
   NextDate(const RecurrenceRule& rule, const CalendarDefinition& cal, const CalendarDefinition* main)
@@ -26,25 +37,34 @@ class NextDate {
       if (!cal_.nextMonth(m, y)) return false;
     return true;
   }
-  // The same day of the month in the month after a's (the last day when the month is
-  // shorter), where a second try starts; 0 at the end of the range.
-  DayNumber sameDayNextMonth(DayNumber a) const {
+  // a's day of the month in the month after the base month (the last day when that
+  // month is shorter), where a second try starts; 0 at the end of the range.
+  DayNumber sameDayNextMonth(DayNumber a, const Base& base) const {
     int d, m, y;
     cal_.dayNumberToDate(a, d, m, y);
+    m = base.month;
+    y = base.year;
     if (!cal_.nextMonth(m, y)) return 0;
     return day(std::min(d, cal_.daysInMonth(m, y)), m, y);
   }
   DayNumber retry(DayNumber from) const { return from == 0 ? 0 : compute(from, true); }
 
+  // The unmoved date of the rule in a month (kinds 3, 5, 6, 9), 0 when it has none.
+  DayNumber dueInMonth(int m, int y) const;
+  DayNumber dayOfMonthDue(int m, int y) const;
+  DayNumber weekOfMonthDue(int m, int y) const;
+  DayNumber nthWeekdayDue(int m, int y) const;
+  Base baseOf(DayNumber a, bool secondTry) const;
+
   DayNumber everyNDays(DayNumber a) const;
   DayNumber everyNWorkingDays(DayNumber a) const;
-  DayNumber monthlyOnDay(DayNumber a, int d, int m, int y, bool secondTry) const;
+  DayNumber monthlyOnDay(DayNumber a, const Base& base, bool secondTry) const;
   DayNumber monthlyOnWorkingDay(int m, int y) const;
-  DayNumber monthlyWeekOfMonth(DayNumber a, int m, int y, bool secondTry) const;
-  DayNumber monthlyNthWeekday(DayNumber a, int m, int y, bool secondTry) const;
+  DayNumber monthlyWeekOfMonth(DayNumber a, const Base& base, bool secondTry) const;
+  DayNumber monthlyNthWeekday(DayNumber a, const Base& base, bool secondTry) const;
   DayNumber yearly(DayNumber a, int d, int m, int y, bool secondTry) const;
-  DayNumber weekly(DayNumber a) const;
-  DayNumber dateOnWeekday(DayNumber a, int m, int y, bool secondTry) const;
+  DayNumber weekly(const Base& base) const;
+  DayNumber dateOnWeekday(DayNumber a, const Base& base, bool secondTry) const;
   DayNumber fromHoliday(DayNumber a, int y) const;
 
   const RecurrenceRule& rule_;
@@ -52,25 +72,70 @@ class NextDate {
   const CalendarDefinition* main_;
 };
 
-bool isWeekday(int w) { return w >= 0 && w <= 6; }
-
 DayNumber NextDate::compute(DayNumber a, bool secondTry) const {
   if (!cal_.isValidDayNumber(a)) return 0;
   int d, m, y;
   cal_.dayNumberToDate(a, d, m, y);
+  const Base base = baseOf(a, secondTry);
   switch (static_cast<RecurrenceKind>(rule_.kind)) {
     case RecurrenceKind::everyNDays: return everyNDays(a);
     case RecurrenceKind::everyNWorkingDays: return everyNWorkingDays(a);
-    case RecurrenceKind::monthlyOnDay: return monthlyOnDay(a, d, m, y, secondTry);
+    case RecurrenceKind::monthlyOnDay: return monthlyOnDay(a, base, secondTry);
     case RecurrenceKind::monthlyOnWorkingDay: return monthlyOnWorkingDay(m, y);
-    case RecurrenceKind::monthlyWeekOfMonth: return monthlyWeekOfMonth(a, m, y, secondTry);
-    case RecurrenceKind::monthlyNthWeekday: return monthlyNthWeekday(a, m, y, secondTry);
+    case RecurrenceKind::monthlyWeekOfMonth: return monthlyWeekOfMonth(a, base, secondTry);
+    case RecurrenceKind::monthlyNthWeekday: return monthlyNthWeekday(a, base, secondTry);
     case RecurrenceKind::yearly: return yearly(a, d, m, y, secondTry);
-    case RecurrenceKind::weekly: return weekly(a);
-    case RecurrenceKind::dateOnWeekday: return dateOnWeekday(a, m, y, secondTry);
+    case RecurrenceKind::weekly: return weekly(base);
+    case RecurrenceKind::dateOnWeekday: return dateOnWeekday(a, base, secondTry);
     case RecurrenceKind::fromHoliday: return fromHoliday(a, y);
     default: return 0;
   }
+}
+
+DayNumber NextDate::dueInMonth(int m, int y) const {
+  switch (static_cast<RecurrenceKind>(rule_.kind)) {
+    case RecurrenceKind::monthlyOnDay: return dayOfMonthDue(m, y);
+    case RecurrenceKind::monthlyWeekOfMonth: return isWeekday(rule_.p3) ? weekOfMonthDue(m, y) : 0;
+    case RecurrenceKind::monthlyNthWeekday: return isWeekday(rule_.p3) ? nthWeekdayDue(m, y) : 0;
+    case RecurrenceKind::dateOnWeekday:
+      if (!cal_.isValidDate(rule_.p1, m, y) || cal_.weekday(rule_.p1, m, y) != rule_.p2) return 0;
+      return day(rule_.p1, m, y);
+    default: return 0;
+  }
+}
+
+Base NextDate::baseOf(DayNumber a, bool secondTry) const {
+  int d, m, y;
+  cal_.dayNumberToDate(a, d, m, y);
+  Base own{a, m, y};
+  if (secondTry) return own;
+  const auto kind = static_cast<RecurrenceKind>(rule_.kind);
+  if (kind == RecurrenceKind::weekly) {
+    if (rule_.holidayShift == 0 || !isWeekday(rule_.p2)) return own;
+    int back = (cal_.weekday(d, m, y) - rule_.p2 + 7) % 7;
+    if (back == 0) return own;
+    DayNumber before = a - back, after = a + (7 - back);
+    if (rule_.holidayShift > 0 && shift(before) == a) return Base{before, m, y};
+    if (rule_.holidayShift < 0 && shift(after) == a) return Base{after, m, y};
+    return own;
+  }
+  if (kind != RecurrenceKind::monthlyOnDay && kind != RecurrenceKind::monthlyWeekOfMonth &&
+      kind != RecurrenceKind::monthlyNthWeekday && kind != RecurrenceKind::dateOnWeekday)
+    return own;
+  auto belongsTo = [&](int month, int year) {
+    DayNumber due = dueInMonth(month, year);
+    return due != 0 && cal_.isValidDayNumber(due) && shift(due) == a ? due : DayNumber{0};
+  };
+  // Moved within its own month (the base date then still lies ahead of a).
+  if (rule_.holidayShift != 0)
+    if (DayNumber due = belongsTo(m, y)) return Base{due, m, y};
+  int pm = m, py = y;
+  if (cal_.previousMonth(pm, py))
+    if (DayNumber due = belongsTo(pm, py)) return Base{due, pm, py};
+  int nm = m, ny = y;
+  if (rule_.holidayShift < 0 && cal_.nextMonth(nm, ny))
+    if (DayNumber due = belongsTo(nm, ny)) return Base{due, nm, ny};
+  return own;
 }
 
 // a + k * p1 for k = 1, 2, ..., each moved off free days; the first that lies after a
@@ -95,29 +160,27 @@ DayNumber NextDate::everyNWorkingDays(DayNumber a) const {
   return shift(r);
 }
 
-DayNumber NextDate::monthlyOnDay(DayNumber a, int d, int m, int y, bool secondTry) const {
-  const int p1 = rule_.p1, p2 = rule_.p2;
-  int dd = 0, mm = m, yy = y;
-  if (p2 > 0) {
-    if (!addMonths(p1, mm, yy)) return 0;
-    dd = std::min(p2, cal_.daysInMonth(mm, yy));
-  } else {
-    // Day |p2| counted back from the month's end; a count beyond the month's start
-    // ends on its first day.
-    auto fromEnd = [&](int month, int year) {
-      int cd = cal_.daysInMonth(month, year), cm = month, cy = year;
-      for (int i = 0; i < -p2 - 1 && cm == month; ++i)
-        if (!cal_.previousDay(cd, cm, cy)) break;
-      if (cm != month) cd = 1;
-      return cd;
-    };
-    int months = fromEnd(m, y) > d ? p1 - 1 : p1;
-    if (!addMonths(months, mm, yy)) return 0;
-    dd = fromEnd(mm, yy);
-  }
-  DayNumber r = shift(day(dd, mm, yy));
+// Day p2 of the month (the month's last day when it is shorter), or day |p2| counted
+// back from its end, where a count beyond the month's start ends on its first day.
+DayNumber NextDate::dayOfMonthDue(int m, int y) const {
+  const int last = cal_.daysInMonth(m, y);
+  if (rule_.p2 > 0) return day(std::min<int>(rule_.p2, last), m, y);
+  int cd = last, cm = m, cy = y;
+  for (int i = 0; i < -rule_.p2 - 1 && cm == m; ++i)
+    if (!cal_.previousDay(cd, cm, cy)) break;
+  return day(cm != m ? 1 : cd, m, y);
+}
+
+DayNumber NextDate::monthlyOnDay(DayNumber a, const Base& base, bool secondTry) const {
+  int mm = base.month, yy = base.year;
+  // From the end of the month: the base month's date still counts when it lies ahead.
+  const bool thisMonth = rule_.p2 <= 0 && rule_.p1 >= 1 && dueInMonth(mm, yy) > base.due;
+  if (!addMonths(thisMonth ? rule_.p1 - 1 : rule_.p1, mm, yy)) return 0;
+  DayNumber r = shift(dayOfMonthDue(mm, yy));
   if (r > a || secondTry) return r;
-  return retry(sameDayNextMonth(a));
+  // This month's date was moved back onto a: the next one is p1 months on.
+  if (thisMonth) return retry(dueInMonth(base.month, base.year));
+  return retry(sameDayNextMonth(a, base));
 }
 
 // The p2-th working day of the month p1 months on (from the end when p2 < 0). A count
@@ -147,15 +210,12 @@ DayNumber NextDate::monthlyOnWorkingDay(int m, int y) const {
 }
 
 // Weeks are counted by their Mondays; weekday p3 of that week may fall in the next month.
-DayNumber NextDate::monthlyWeekOfMonth(DayNumber a, int m, int y, bool secondTry) const {
-  if (!isWeekday(rule_.p3)) return 0;
-  int mm = m, yy = y;
-  if (!addMonths(rule_.p1, mm, yy)) return 0;
-  const int last = cal_.daysInMonth(mm, yy);
-  const int lastWeekday = cal_.weekday(last, mm, yy);
+DayNumber NextDate::weekOfMonthDue(int m, int y) const {
+  const int last = cal_.daysInMonth(m, y);
+  const int lastWeekday = cal_.weekday(last, m, y);
   int monday;
   if (rule_.p2 > 0) {
-    monday = 1 + (7 - cal_.weekday(1, mm, yy)) % 7;
+    monday = 1 + (7 - cal_.weekday(1, m, y)) % 7;
     for (int i = 1; i < std::min<int>(rule_.p2, 6); ++i)
       if (monday + 7 <= last) monday += 7;
   } else {
@@ -164,28 +224,39 @@ DayNumber NextDate::monthlyWeekOfMonth(DayNumber a, int m, int y, bool secondTry
     for (int i = 1; i < std::min(-rule_.p2, 6); ++i) monday -= 7;
     while (monday < 1) monday += 7;
   }
-  DayNumber r = shift(day(monday, mm, yy) + rule_.p3);
-  if (r <= a && !secondTry) return retry(sameDayNextMonth(a));
+  return day(monday, m, y) + rule_.p3;
+}
+
+DayNumber NextDate::monthlyWeekOfMonth(DayNumber a, const Base& base, bool secondTry) const {
+  if (!isWeekday(rule_.p3)) return 0;
+  int mm = base.month, yy = base.year;
+  if (!addMonths(rule_.p1, mm, yy)) return 0;
+  DayNumber r = shift(weekOfMonthDue(mm, yy));
+  if (r <= a && !secondTry) return retry(sameDayNextMonth(a, base));
   return r;
 }
 
-DayNumber NextDate::monthlyNthWeekday(DayNumber a, int m, int y, bool secondTry) const {
-  if (!isWeekday(rule_.p3)) return 0;
-  int mm = m, yy = y;
-  if (!addMonths(rule_.p1, mm, yy)) return 0;
-  const int last = cal_.daysInMonth(mm, yy);
+DayNumber NextDate::nthWeekdayDue(int m, int y) const {
+  const int last = cal_.daysInMonth(m, y);
   int d;
   if (rule_.p2 > 0) {
-    d = 1 + (rule_.p3 - cal_.weekday(1, mm, yy) + 7) % 7;
+    d = 1 + (rule_.p3 - cal_.weekday(1, m, y) + 7) % 7;
     for (int i = 1; i < std::min<int>(rule_.p2, 6); ++i)
       if (d + 7 <= last) d += 7;
   } else {
-    d = last - (cal_.weekday(last, mm, yy) - rule_.p3 + 7) % 7;
+    d = last - (cal_.weekday(last, m, y) - rule_.p3 + 7) % 7;
     for (int i = 1; i < std::min(-rule_.p2, 6); ++i)
       if (d - 7 >= 1) d -= 7;
   }
-  DayNumber r = shift(day(d, mm, yy));
-  if (r <= a && !secondTry) return retry(sameDayNextMonth(a));
+  return day(d, m, y);
+}
+
+DayNumber NextDate::monthlyNthWeekday(DayNumber a, const Base& base, bool secondTry) const {
+  if (!isWeekday(rule_.p3)) return 0;
+  int mm = base.month, yy = base.year;
+  if (!addMonths(rule_.p1, mm, yy)) return 0;
+  DayNumber r = shift(nthWeekdayDue(mm, yy));
+  if (r <= a && !secondTry) return retry(sameDayNextMonth(a, base));
   return r;
 }
 
@@ -209,19 +280,19 @@ DayNumber NextDate::yearly(DayNumber a, int d, int m, int y, bool secondTry) con
 }
 
 // The next day with weekday p2 (a itself when it has it), p1 weeks on.
-DayNumber NextDate::weekly(DayNumber a) const {
+DayNumber NextDate::weekly(const Base& base) const {
   if (!isWeekday(rule_.p2)) return 0;
   int d, m, y;
-  cal_.dayNumberToDate(a, d, m, y);
-  DayNumber onWeekday = a + (rule_.p2 - cal_.weekday(d, m, y) + 7) % 7;
+  cal_.dayNumberToDate(base.due, d, m, y);
+  DayNumber onWeekday = base.due + (rule_.p2 - cal_.weekday(d, m, y) + 7) % 7;
   return shift(onWeekday + 7 * rule_.p1);
 }
 
 // The first month after a's in which day p1 exists and falls on weekday p2.
-DayNumber NextDate::dateOnWeekday(DayNumber a, int m, int y, bool secondTry) const {
+DayNumber NextDate::dateOnWeekday(DayNumber a, const Base& base, bool secondTry) const {
   const int p1 = rule_.p1, p2 = rule_.p2;
   if (p1 < 1 || p1 > 31 || !isWeekday(p2)) return 0;
-  int mm = m, yy = y;
+  int mm = base.month, yy = base.year;
   do {
     if (!cal_.nextMonth(mm, yy)) return 0;
   } while (!cal_.isValidDate(p1, mm, yy) || cal_.weekday(p1, mm, yy) != p2);

@@ -115,6 +115,14 @@ TEST_F(NextOccurrenceInGermany, MonthlyOnDay) {
       {"1st moved back onto the day itself", rule(K::monthlyOnDay, 1, 1, 0, -1), dn(29, 12, 2000),
        dn(1, 2, 2001)},
       {"end of the range", rule(K::monthlyOnDay, 1, 15), dn(20, 12, 2399), 0},
+      // 31 March 2001 is a Saturday, moved back to Friday the 30th: April still comes.
+      {"last day moved back within its month", rule(K::monthlyOnDay, 1, -1, 0, -1), dn(30, 3, 2001),
+       dn(30, 4, 2001)},
+      {"last day moved back, every 2 months", rule(K::monthlyOnDay, 2, -1, 0, -1), dn(30, 3, 2001),
+       dn(31, 5, 2001)},
+      // 30 September 2001 is a Sunday, moved on to 1 October: October's date still comes.
+      {"30th moved on into the next month", rule(K::monthlyOnDay, 1, 30, 0, 1), dn(1, 10, 2001),
+       dn(30, 10, 2001)},
   };
   for (const auto& c : cases) check(c, german.get());
 }
@@ -149,6 +157,9 @@ TEST_F(NextOccurrenceInGermany, MonthlyWeekdays) {
       {"Sunday of the fourth week runs into March", rule(K::monthlyWeekOfMonth, 1, 4, sun), dn(10, 1, 2001),
        dn(4, 3, 2001)},
       {"week -4 of February", rule(K::monthlyWeekOfMonth, 1, -4, mon), dn(10, 1, 2001), dn(5, 2, 2001)},
+      // The Sunday of February's fourth week is 4 March; March's own follows on 1 April.
+      {"from a week that ran into the next month", rule(K::monthlyWeekOfMonth, 1, 4, sun), dn(4, 3, 2001),
+       dn(1, 4, 2001)},
       {"last Friday", rule(K::monthlyNthWeekday, 1, -1, fri), dn(15, 7, 2001), dn(31, 8, 2001)},
       {"fifth Monday of a month with four", rule(K::monthlyNthWeekday, 1, 5, mon), dn(15, 7, 2001),
        dn(27, 8, 2001)},
@@ -191,6 +202,11 @@ TEST_F(NextOccurrenceInGermany, WeeklyAndDateOnWeekday) {
       {"Wednesday, every 2 weeks on Wednesday", rule(K::weekly, 2, wed), dn(5, 1, 2000), dn(19, 1, 2000)},
       {"Thursday, weekly on Monday", rule(K::weekly, 1, mon), dn(6, 1, 2000), dn(17, 1, 2000)},
       {"weekly past the range", rule(K::weekly, 1, mon), dn(28, 12, 2399), 0},
+      // Whit Monday 12 June 2000 moved on to Tuesday: the next Monday is 19 June.
+      {"weekly from a Monday moved on to Tuesday", rule(K::weekly, 1, mon, 0, 1), dn(13, 6, 2000),
+       dn(19, 6, 2000)},
+      {"weekly from a Monday moved back to Friday", rule(K::weekly, 1, mon, 0, -1), dn(9, 6, 2000),
+       dn(19, 6, 2000)},
       // Friday 13 October 2000: the next Friday the 13th is in April 2001.
       {"Friday the 13th", rule(K::dateOnWeekday, 13, fri), dn(13, 10, 2000), dn(13, 4, 2001)},
       {"Friday the 13th, from the 1st of its month", rule(K::dateOnWeekday, 13, fri), dn(1, 10, 2000),
