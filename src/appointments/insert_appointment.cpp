@@ -63,6 +63,7 @@ class Insertion {
   storage::FileSettings s_;  // changeDayFirst may be switched on for this insertion
   bool single_;
   std::vector<Move> pending_;
+  std::int32_t leaving_ = -1;  // record number of the caller once it waits among the moves
 };
 
 bool Insertion::otherAt(const AppointmentKey& k, std::int32_t self, std::int32_t& other) {
@@ -72,12 +73,15 @@ bool Insertion::otherAt(const AppointmentKey& k, std::int32_t self, std::int32_t
   std::int32_t ref = 0;
   if (!storage::retryStorage(file_.indexName, [&] { storage::findKey(file_.index, ref, key); })) return false;
   if (!storage::resultOk) return true;
-  if (self == 0 || ref != self) {
-    other = ref;
-    return true;
+  // Entries at k in order of record number; the one placed and the caller's old
+  // entry (the caller is stored elsewhere with the pending moves) do not count.
+  while (storage::resultOk && key == wanted) {
+    if (ref != self && ref != leaving_) {
+      other = ref;
+      return true;
+    }
+    if (!storage::retryStorage(file_.indexName, [&] { storage::nextKey(file_.index, ref, key); })) return false;
   }
-  if (!storage::retryStorage(file_.indexName, [&] { storage::nextKey(file_.index, ref, key); })) return false;
-  if (storage::resultOk && key == wanted) other = ref;
   return true;
 }
 
@@ -159,7 +163,9 @@ int Insertion::run(Appointment& a, AppointmentKey k) {
   const bool aMay = a.record.mayMove != 0;
   const bool bMay = b.record.mayMove != 0;
   if (bMay && (!aMay || a.record.priority > b.record.priority)) {
-    if (int r = storeAt(a, k); r != insertPlaced) return r;
+    // A takes K; it is stored with the moves, so that a cancelled move changes nothing.
+    pending_.push_back({a, k, true});
+    if (a.recordNumber != 0) leaving_ = a.recordNumber;
     return place(a, b, false, k);
   }
   if (bMay) {
@@ -177,7 +183,8 @@ int Insertion::run(Appointment& a, AppointmentKey k) {
       return place(a, p, true, k);
     }
     case GridAnswer::moveOld:
-      if (int r = storeAt(a, k); r != insertPlaced) return r;
+      pending_.push_back({a, k, true});
+      if (a.recordNumber != 0) leaving_ = a.recordNumber;
       return place(a, b, false, k);
     default:
       return cancelOrSkip(answer);
