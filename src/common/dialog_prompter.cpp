@@ -1,0 +1,61 @@
+#include "common/dialog_prompter.h"
+
+#include <algorithm>
+
+#include "common/file_error_dialog.h"
+#include "common/message_box.h"
+#include "platform/cp437.h"
+#include "textui/button.h"
+#include "textui/dialog_data.h"
+#include "textui/list_viewer.h"
+#include "textui/message_dialog.h"
+#include "textui/scroll_bar.h"
+#include "textui/static_text.h"
+
+namespace common {
+
+int DialogPrompter::showMessage(MessageKind kind, std::string_view text, unsigned buttons) {
+  return showMessageBox(kind, text, buttons);
+}
+
+int DialogPrompter::choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) {
+  using namespace textui;
+  if (entries.empty()) return choiceCancelled;
+  int listHeight = std::clamp(static_cast<int>(entries.size()), 1, 10);
+  std::size_t widest = 0;
+  for (const std::string& e : entries) widest = std::max(widest, e.size());
+  int w = std::clamp(static_cast<int>(widest) + 8, 40, 76);
+  int textLines = std::max(1, static_cast<int>(layoutText(text, w - 6).size()));
+  int h = textLines + listHeight + 7;
+  Dialog d(Rect(0, 0, w, h), std::string(title));
+  d.options |= ofCentered;
+  d.insert(std::make_unique<StaticText>(Rect(3, 1, w - 3, 1 + textLines), std::string(text)));
+  Rect lr(3, 2 + textLines, w - 4, 2 + textLines + listHeight);
+  ScrollBar* bar = d.insert(std::make_unique<ScrollBar>(Rect(lr.b.x, lr.a.y, lr.b.x + 1, lr.b.y)));
+  ListBox* list = d.insert(std::make_unique<ListBox>(lr, 1, bar));
+  list->newList(entries);
+  d.insert(std::make_unique<Button>(Rect(w - 26, h - 3, w - 16, h - 1), std::string("O~K~"), cmOK, bfDefault));
+  d.insert(std::make_unique<Button>(Rect(w - 14, h - 3, w - 4, h - 1), std::string("Zurück"_cp), cmCancel, bfNormal));
+  list->select();
+  if (runDialog(d) == cmCancel) return choiceCancelled;
+  return list->focused();
+}
+
+std::optional<std::string> DialogPrompter::askText(std::string_view title, std::string_view label,
+                                                   std::string_view initial, std::size_t maxLength, bool secret) {
+  return showInputBox(title, label, initial, maxLength, secret);
+}
+
+int DialogPrompter::reportFileError(std::string_view fileName, platform::DosError code) {
+  return showFileErrorDialog(fileName, code);
+}
+
+void DialogPrompter::showWaitNotice(std::string_view text) {
+  if (onWaitNotice) onWaitNotice(text);
+}
+
+void DialogPrompter::hideWaitNotice() {
+  if (onWaitNotice) onWaitNotice({});
+}
+
+}  // namespace common

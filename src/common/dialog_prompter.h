@@ -1,0 +1,30 @@
+// The Prompter of the running program: every question becomes a dialog on the
+// screen (message box, choice list, input box, file-error dialog). The wait notice
+// is handed to a hook, since the status line that shows it is the application's.
+//
+//     common::DialogPrompter dialogs;
+//     common::ScopedPrompter installed(dialogs);
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/prompter.h"
+
+namespace common {
+
+class DialogPrompter : public Prompter {
+ public:
+  int showMessage(MessageKind kind, std::string_view text, unsigned buttons) override;
+  // A list of the entries below the text, with "O~K~" and "Zurück".
+  int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override;
+  std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
+                                     std::size_t maxLength, bool secret = false) override;
+  int reportFileError(std::string_view fileName, platform::DosError code) override;
+  void showWaitNotice(std::string_view text) override;
+  void hideWaitNotice() override;
+
+  std::function<void(std::string_view)> onWaitNotice;  // empty text: remove it
+};
+
+}  // namespace common

@@ -1,0 +1,185 @@
+// The message box, the input box, the choice list and the file-error dialog of the
+// dialog-backed Prompter, on the headless screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/dialog_prompter.h"
+#include "common/message_box.h"
+#include "platform/cp437.h"
+#include "textui/app_fixture.h"
+
+namespace common {
+namespace {
+
+using ::testing::ElementsAre;
+using textui::kbEnter;
+using textui::kbEsc;
+using textui::kbTab;
+using textui::Point;
+
+class MessageBoxTest : public textui::testing::AppFixture {
+ protected:
+  MessageBoxTest() : AppFixture(60, 17) {}
+  // The rows of the screen from the box's top line, cut to its columns.
+  std::vector<std::string> box(int top, int height, int left, int width) const {
+    return backend->lines(textui::Rect(left, top, left + width, top + height));
+  }
+  DialogPrompter dialogs;
+};
+
+TEST_F(MessageBoxTest, LaysOutTheTextAndTheButtonRow) {
+  struct Case {
+    const char* what;
+    MessageKind kind;
+    std::string text;
+    unsigned buttons;
+    std::vector<std::string> picture;  // the desktop is 15 high: the box starts on screen row 4
+  };
+  const std::string broken = std::string("Erste Zeile") + '\r' + '\x03' + "Mitte";
+  const Case cases[] = {
+      {"one button, a broken line with a centred part", MessageKind::information, broken, buttonOK,
+       {"╔═[■]════════ Information ═════════════╗",
+        "║                                      ║",
+        "║  Erste Zeile                         ║",
+        "║                 Mitte                ║",
+        "║                                      ║",
+        "║                                      ║",
+        "║                 OK    ▄              ║",
+        "║               ▀▀▀▀▀▀▀▀▀              ║",
+        "╚══════════════════════════════════════╝"}},
+      {"two buttons, a long line wrapped at a blank", MessageKind::confirmation,
+       "Datei PRIVAT.TQ7 wirklich ohne Sicherung schließen?"_cp.data(), buttonYes | buttonNo,
+       {"╔═[■]═════════ Bestätigen ═════════════╗",
+        "║                                      ║",
+        "║  Datei PRIVAT.TQ7 wirklich ohne      ║",
+        "║  Sicherung schließen?                ║",
+        "║                                      ║",
+        "║                                      ║",
+        "║           Ja    ▄    Nein   ▄        ║",
+        "║         ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀        ║",
+        "╚══════════════════════════════════════╝"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend->pushAction([&] { EXPECT_EQ(box(4, 9, 10, 40), c.picture); });
+    backend->pushKey(kbEsc);
+    EXPECT_EQ(showMessageBox(c.kind, c.text, c.buttons), cmCancel);
+  }
+}
+
+TEST_F(MessageBoxTest, FourButtonsWidenTheBoxInsteadOfCuttingThem) {
+  backend->pushAction([&] {
+    EXPECT_THAT(box(4, 9, 5, 50),
+                ElementsAre("╔═[■]═══════════════ Warnung ════════════════════╗",
+                            "║                                                ║",
+                            "║                     Sicher?                    ║",
+                            "║                                                ║",
+                            "║                                                ║",
+                            "║                                                ║",
+                            "║    Ja    ▄    Nein   ▄     OK    ▄   Zurück  ▄ ║",
+                            "║  ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║",
+                            "╚════════════════════════════════════════════════╝"));
+  });
+  backend->pushKey(kbEsc);
+  std::string text = std::string(1, '\x03') + "Sicher?";
+  EXPECT_EQ(showMessageBox(MessageKind::warning, text, buttonYes | buttonNo | buttonOK | buttonCancel), cmCancel);
+}
+
+TEST_F(MessageBoxTest, ButtonsAnswerWithTheirCommands) {
+  struct Case {
+    std::vector<textui::KeyCode> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {{kbEnter}, cmYes},                 // the first button is the default
+      {{kbTab, kbEnter}, cmNo},
+      {{textui::kbAltN}, cmNo},
+      {{'j'}, cmYes},                     // the plain hot letter
+      {{kbTab, kbTab, kbEnter}, cmCancel},
+      {{kbEsc}, cmCancel},
+  };
+  for (const Case& c : cases) {
+    for (textui::KeyCode k : c.keys) backend->pushKey(k);
+    EXPECT_EQ(showMessageBox(MessageKind::confirmation, "Weiter?", buttonsYesNoCancel), c.answer);
+  }
+}
+
+TEST_F(MessageBoxTest, PlaceholdersAreFilled) {
+  std::vector<std::string> row;
+  backend->pushAction([&] { row = box(6, 1, 10, 40); });
+  backend->pushKey(kbEnter);
+  showMessageBox(MessageKind::error, "Datei %s: %d Fehler"_cp, {"A:\\X.TQ7", 3}, buttonOK);
+  EXPECT_THAT(row, ElementsAre("║  Datei A:\\X.TQ7: 3 Fehler            ║"));
+}
+
+TEST_F(MessageBoxTest, FileErrorDialogRetriesOnlyOnYes) {
+  ScopedPrompter installed(dialogs);
+  struct Case {
+    textui::KeyCode key;
+    int answer;
+  };
+  for (const Case& c : {Case{kbEnter, retryAnswer}, Case{textui::kbAltN, giveUpAnswer}, Case{kbEsc, giveUpAnswer}}) {
+    std::vector<std::string> picture;
+    backend->pushAction([&] { picture = box(4, 9, 10, 40); });
+    backend->pushKey(c.key);
+    EXPECT_EQ(prompter().reportFileError("A:\\X.TQ7", 151), c.answer);
+    EXPECT_THAT(picture, ElementsAre("╔═[■]══════════ Achtung ═══════════════╗",
+                                     "║                                      ║",
+                                     "║  Datei A:\\X.TQ7: Ungültige           ║",
+                                     "║  Laufwerksangabe! -                  ║",
+                                     "║             Wiederholen?             ║",
+                                     "║                                      ║",
+                                     "║     Ja    ▄    Nein   ▄   Zurück  ▄  ║",
+                                     "║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║",
+                                     "╚══════════════════════════════════════╝"));
+  }
+}
+
+TEST_F(MessageBoxTest, RetryLoopRepeatsTheOperationWhileTheUserSaysYes) {
+  ScopedPrompter installed(dialogs);
+  int tries = 0;
+  backend->pushKey(kbEnter);          // retry
+  backend->pushKey(kbEnter);          // retry
+  backend->pushKey(textui::kbAltN);   // give up
+  platform::DosError e = withRetry("D:\\X", [&] {
+    ++tries;
+    return platform::DosError(5);
+  });
+  EXPECT_EQ(e, 5);
+  EXPECT_EQ(tries, 3);
+}
+
+TEST_F(MessageBoxTest, InputBoxHandsBackTheTextUnlessCancelled) {
+  ScopedPrompter installed(dialogs);
+  backend->pushAction([&] {
+    EXPECT_THAT(box(4, 3, 0, 60),
+                ElementsAre("╔═[■]═════════════════════ Datum ══════════════════════════╗",
+                            "║                                                          ║",
+                            "║  Neues Datum  24.12.1993                                 ║"));
+  });
+  backend->pushKey(textui::kbEnd);
+  backend->pushText("!");
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().askText("Datum", "~N~eues Datum", "24.12.1993", 12), std::optional<std::string>("24.12.1993!"));
+  backend->pushText("neu");
+  backend->pushKey(kbEsc);
+  EXPECT_EQ(prompter().askText("Datum", "~N~eues Datum", "alt", 12), std::nullopt);
+  // The limit counts characters; typing beyond it is refused.
+  backend->pushText("123456");
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().askText("Datum", "~N~eues Datum", "", 4), std::optional<std::string>("1234"));
+}
+
+TEST_F(MessageBoxTest, ChooseGivesTheIndexOfTheFocusedEntry) {
+  ScopedPrompter installed(dialogs);
+  std::vector<std::string> entries = {"Gregorianisch", "Englisch", "Julianisch"};
+  backend->pushKey(textui::kbDown);
+  backend->pushKey(textui::kbDown);
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().choose("Kalender", "Welcher Kalender?", entries), 2);
+  backend->pushKey(kbEsc);
+  EXPECT_EQ(prompter().choose("Kalender", "Welcher Kalender?", entries), choiceCancelled);
+}
+
+}  // namespace
+}  // namespace common
