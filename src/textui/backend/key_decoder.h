@@ -6,6 +6,13 @@
 // reports), the Linux console and rxvt forms of the function keys, ESC-prefixed and
 // 8-bit-meta Alt keys, UTF-8 characters (mapped to code page 437) and the key
 // strings a terminfo entry names (added with addSequence).
+//
+// What a plain terminal folds, and what comes out: Ctrl+M is Enter, Ctrl+I is Tab,
+// Ctrl+H is Backspace, Ctrl+[ is Esc, Ctrl+Shift+letter is Ctrl+letter, Shift with
+// a character only changes the character; the plain key wins. Terminals with the
+// kitty protocol or modifyOtherKeys report the combinations instead (CSI u and
+// CSI 27;mod;code~), and the decoder then gives the Ctrl key codes. An Esc followed
+// by another key within the Esc timeout reads as Alt with that key.
 #pragma once
 
 #include <cstdint>
