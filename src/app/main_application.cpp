@@ -104,6 +104,11 @@ void MainApplication::showWaitNotice(HelpContext context) {
   redraw();
 }
 
+void MainApplication::showWaitNoticeText(std::string_view text) {
+  if (auto* s = hintStatusLine()) s->showWaitNoticeText(text);
+  redraw();
+}
+
 void MainApplication::hideWaitNotice() {
   if (auto* s = hintStatusLine()) s->hideWaitNotice();
   redraw();

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/app_config.h"
 #include "app/command_groups.h"
@@ -76,6 +77,7 @@ class MainApplication : public textui::Application {
 
   HintStatusLine* hintStatusLine() const;
   void showWaitNotice(textui::HelpContext context);
+  void showWaitNoticeText(std::string_view text);
   void hideWaitNotice();
 
   // Removes and destroys every desktop window that shows the calendar.
