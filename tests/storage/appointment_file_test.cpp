@@ -306,6 +306,35 @@ TEST_F(AppointmentFileTest, PasswordProtectedFile) {
   EXPECT_EQ(bytes[60 + 13], 0);
 }
 
+TEST_F(AppointmentFileTest, RecipherAllTogglesTheRecordsWithTheCurrentPassword) {
+  createFile(three, "pw");
+  auto plainText = [&] {
+    auto b = hostBytes(dataHost);
+    return std::string(b.begin(), b.end()).find("Zahnarzt") != std::string::npos;
+  };
+  EXPECT_FALSE(plainText());
+  AppointmentFile f;
+  script.answerText("pw");
+  ASSERT_TRUE(openAppointmentFile(f, name, false, true));
+  ASSERT_TRUE(recipherAll(f));
+  EXPECT_TRUE(plainText());
+  EXPECT_EQ(hostBytes(dataHost)[60 + 13], 2) << "the header keeps the password";
+  ASSERT_TRUE(recipherAll(f));
+  EXPECT_FALSE(plainText());
+  EXPECT_EQ(listing(f), threeListed);
+  commitAppointmentFile(f, true);
+}
+
+TEST_F(AppointmentFileTest, LeavingThePasswordPromptEndsAtOnce) {
+  createFile(three, "pw");
+  AppointmentFile f;
+  script.answer(common::cmCancel);
+  EXPECT_FALSE(openAppointmentFile(f, name, false, true));
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].type, common::Question::Type::text);
+  EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.TDX", "PRIVAT.TQ7"}));
+}
+
 TEST_F(AppointmentFileTest, SettingsOfOneFileNeverReachAnothersHeader) {
   createFile(three, "eins");
   AppointmentFile a;
