@@ -125,6 +125,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps ca
   if (mouse) leaveBytes_ += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
   if (!isLinuxConsole(caps_.name)) leaveBytes_ += "\x1b[<u\x1b[>4m";
   leaveBytes_ += caps_.cursorReset + caps_.showCursor + caps_.keypadOff + caps_.leaveAltScreen;
+  // Without an alternate screen (the Linux console) the shell gets a clear screen back.
+  if (caps_.leaveAltScreen.empty()) leaveBytes_ += caps_.clearScreen;
 
   terminal_restore::arm(options_.inputFd, options_.outputFd, original_, raw_, enterBytes_, leaveBytes_);
   readSize();

@@ -427,6 +427,13 @@ TEST(TerminalBackend, WhatIsSwitchedOnDependsOnTheTerminal) {
     ASSERT_TRUE(backend) << r.term;
     std::string enter = pty.drain();
     EXPECT_TRUE(contains(enter, "\x1b[?1049h") || std::string(r.term) == "linux") << r.term;
+    backend.reset();
+    std::string leave = pty.drain();
+    if (std::string(r.term) == "linux") {
+      EXPECT_TRUE(contains(leave, "\x1b[H\x1b[J")) << "no alternate screen: cleared on the way out";
+    }
+    backend = TerminalBackend::open(o);
+    pty.drain();
     EXPECT_EQ(contains(enter, "\x1b[?1006h"), r.mouse) << r.term;
     EXPECT_EQ(contains(enter, "\x1b[>4;1m"), r.modifyOtherKeys) << r.term;
     EXPECT_EQ(backend->requestScreenSize(Point{80, 50}), r.sizeRequest) << r.term;
