@@ -1,5 +1,6 @@
 #include "textui/backend/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cp437.h"
@@ -292,8 +293,13 @@ void KeyDecoder::feed(std::string_view bytes, Millis now, std::vector<Event>& ou
   pendingSince_ = now;
 }
 
+int KeyDecoder::pendingTimeout() const {
+  if (pending_.size() <= 2 && pending_[0] == kEsc) return escTimeoutMs_;
+  return std::max(escTimeoutMs_, kSequenceTimeoutMs);
+}
+
 void KeyDecoder::tick(Millis now, std::vector<Event>& out) {
-  if (!pending_.empty() && now - pendingSince_ >= escTimeoutMs_) {
+  if (!pending_.empty() && now - pendingSince_ >= pendingTimeout()) {
     while (!pending_.empty()) {
       std::size_t used = 0;
       decodeOne(true, used, out, now);
@@ -304,7 +310,7 @@ void KeyDecoder::tick(Millis now, std::vector<Event>& out) {
 
 int KeyDecoder::nextDeadline(Millis now) const {
   if (pending_.empty()) return -1;
-  Millis left = pendingSince_ + escTimeoutMs_ - now;
+  Millis left = pendingSince_ + pendingTimeout() - now;
   return left < 0 ? 0 : static_cast<int>(left);
 }
 

@@ -32,6 +32,9 @@ class KeyDecoder {
   using Millis = std::int64_t;
 
   static constexpr int kDefaultEscTimeoutMs = 50;
+  // A sequence already under way (a mouse report cut by a slow link) waits longer
+  // before it is given up; Esc alone and Esc with "[" or "O" (Alt+[, Alt+O) do not.
+  static constexpr int kSequenceTimeoutMs = 300;
 
   KeyDecoder();
 
@@ -66,6 +69,7 @@ class KeyDecoder {
   Parse decodeChar(std::size_t start, bool final, std::size_t& used, bool alt,
                    std::vector<Event>& out);
   bool lookupTerminfo(std::string_view bytes, std::vector<Event>& out) const;
+  int pendingTimeout() const;
 
   std::string pending_;
   Millis pendingSince_ = 0;

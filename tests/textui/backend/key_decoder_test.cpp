@@ -226,6 +226,40 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAreJoined) {
   }
 }
 
+TEST(KeyDecoder, ASequenceUnderWayWaitsLongerThanALoneEsc) {
+  struct Row {
+    const char* what;
+    std::string first, second;
+    int gapMs;
+    std::vector<KeyCode> expected;
+  };
+  const Row rows[] = {
+      {"mouse report cut after its first bytes", "\x1b[<0;1", "0;5M", 200, {}},
+      {"Shift+F5 cut in its parameters", "\x1b[15;", "2~", 200, {kbShiftF5}},
+      {"UTF-8 character cut in two", "\xc3", "\xa4", 200, {132}},
+      {"Esc alone is not kept waiting", "\x1b", "x", 100, {kbEsc, 0x2D78}},
+      {"Alt+[ is not kept waiting", "\x1b[", "x", 100, {0x1A00, 0x2D78}},
+      {"Alt+O is not kept waiting", "\x1bO", "x", 100, {kbAltO, 0x2D78}},
+  };
+  for (const Row& r : rows) {
+    KeyDecoder d;
+    std::vector<Event> out;
+    d.feed(r.first, 0, out);
+    d.tick(r.gapMs, out);
+    d.feed(r.second, r.gapMs, out);
+    d.tick(r.gapMs + 1000, out);
+    std::vector<KeyCode> codes;
+    for (const Event& e : out)
+      if (e.what == evKeyDown) codes.push_back(e.key.keyCode);
+    EXPECT_EQ(codes, r.expected) << r.what;
+    if (std::string(r.what).rfind("mouse", 0) == 0) {
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0].what, evMouseDown);
+      EXPECT_EQ(out[0].mouse.where, (Point{9, 4}));
+    }
+  }
+}
+
 TEST(KeyDecoder, SeveralKeysInOneRead) {
   std::vector<Event> events = decodeAll("a\x1b[A\x1b[15;2~\xc3\xa4\r");
   ASSERT_EQ(events.size(), 5u);
