@@ -33,6 +33,13 @@ bool isBatchCall(const std::vector<std::string>& parameters) {
   return !parameters.empty() && parameters.front().starts_with("--");
 }
 
+bool asksForUsage(const std::vector<std::string>& parameters) {
+  AppConfig scratch;
+  for (const auto& p : parameters)
+    if (parseParameter(scratch, p, {}) == ParameterResult::showUsage) return true;
+  return false;
+}
+
 int runBatchMode(const std::vector<std::string>& parameters) {
   writeConsole(std::string("Unbekannte Option "_cp) + parameters.front() + "\r\n");
   return 1;
@@ -40,14 +47,8 @@ int runBatchMode(const std::vector<std::string>& parameters) {
 
 }  // namespace
 
-std::unique_ptr<textui::Backend> openTerminal() {
-  std::string error;
-  auto terminal = textui::TerminalBackend::open(textui::TerminalOptions{}, &error);
-  if (!terminal) {
-    writeConsole("Kein Terminal: " + error + "\r\n");
-    return nullptr;
-  }
-  return terminal;
+std::unique_ptr<textui::Backend> openTerminal(std::string& error) {
+  return textui::TerminalBackend::open(textui::TerminalOptions{}, &error);
 }
 
 int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen) {
@@ -60,8 +61,16 @@ int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen) {
     return 255;
   }
 
-  std::unique_ptr<textui::Backend> screen = openScreen ? openScreen() : nullptr;
-  if (!screen) return 1;
+  std::string screenError;
+  std::unique_ptr<textui::Backend> screen = openScreen ? openScreen(screenError) : nullptr;
+  if (!screen) {
+    // Without a screen the usage text can still be given.
+    if (asksForUsage(parameters))
+      writeConsole(usageText());
+    else
+      writeConsole("Kein Terminal: " + platform::utf8ToCp437(screenError) + "\r\n");
+    return 1;
+  }
   auto application = std::make_unique<MainApplication>(std::move(screen));
 
   StartupHooks hooks;

@@ -3,16 +3,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "textui/backend/backend.h"
 
 namespace app {
 
-// Opens the screen; nullptr when there is none (the reason is written to standard output).
-using ScreenFactory = std::function<std::unique_ptr<textui::Backend>()>;
+// Opens the screen; nullptr when there is none, with the reason in `error`.
+using ScreenFactory = std::function<std::unique_ptr<textui::Backend>(std::string& error)>;
 
 // The real terminal.
-std::unique_ptr<textui::Backend> openTerminal();
+std::unique_ptr<textui::Backend> openTerminal(std::string& error);
 
 int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen = openTerminal);
 

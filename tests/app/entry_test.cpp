@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-std::unique_ptr<textui::Backend> headless() { return std::make_unique<textui::HeadlessBackend>(); }
+std::unique_ptr<textui::Backend> headless(std::string&) { return std::make_unique<textui::HeadlessBackend>(); }
 
 struct VersionCase {
   platform::DosVersion version;
@@ -45,6 +45,21 @@ TEST(Entry, RefusesDosBeforeThree) {
     }
     EXPECT_EQ(out.find("Molvenda V 5.01"), 0u) << "the banner comes first";
   }
+}
+
+TEST(Entry, UsageWithoutAScreen) {
+  char name[] = "molvenda";
+  char usage[] = "/?";
+  char* argv[] = {name, usage, nullptr};
+  ::testing::internal::CaptureStdout();
+  int code = runMolvenda(2, argv, [](std::string& error) {
+    error = "none";
+    return std::unique_ptr<textui::Backend>();
+  });
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("Kommandozeilenparameter"), std::string::npos);
+  EXPECT_EQ(out.find("Kein Terminal"), std::string::npos);
 }
 
 TEST(Entry, TodayFileNowhereEndsWithOneAndNoMessage) {
