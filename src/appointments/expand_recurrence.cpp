@@ -59,12 +59,19 @@ int expandRecurrence(const Appointment& original, calendar::DayNumber until, boo
   RecurrenceRule plain = rule;
   plain.count = 0;  // the appointment itself and all copies but the last
   setRule(a, plain);
+  // The last appointment stored by this expansion: the rest of the rule goes to it
+  // when the copy meant to carry it is not made.
+  Appointment lastMade;
+  bool haveLast = false;
   if (next <= until || (transfer && start <= until)) {
     a.editState = esRecurrenceChanged;
     if (!storeAppointment(a, *a.file)) return insertFailed;
+    lastMade = a;
+    haveLast = true;
   }
 
   int result = insertPlaced;
+  bool attemptLost = false;  // the last copy tried was cancelled or failed
   for (;;) {
     const calendar::DayNumber cur = next;
     if (cur == 0) return invalidCalendar();
@@ -82,9 +89,27 @@ int expandRecurrence(const Appointment& original, calendar::DayNumber until, boo
     if (cur <= until || transfer) {
       copy.record.key = key;
       result = insertAppointment(copy, key, false);
+      if (result == insertPlaced) {
+        lastMade = copy;
+        haveLast = true;
+      }
+      attemptLost = result == insertCancelled || result == insertFailed;
     }
     if (result == insertSkipped && remaining >= 0) ++remaining;
     if (cur >= until || remaining == 0 || result == insertCancelled || result == insertFailed || esc) break;
+  }
+
+  // Skipped or cancelled at the end: the recurrence is not lost with that copy.
+  const int rest = remaining < 0 ? remaining : remaining + (attemptLost ? 1 : 0);
+  if (result != insertPlaced && rest != 0 && haveLast && result != insertFailed) {
+    RecurrenceRule carried = plain;
+    carried.count = static_cast<std::int16_t>(rest);
+    Appointment stored;
+    if (readStoredAppointment(*a.file, lastMade.recordNumber, stored)) {
+      setRule(stored, carried);
+      stored.editState = esRecurrenceChanged;
+      storeAppointment(stored, *a.file);
+    }
   }
   return result;
 }
