@@ -12,6 +12,7 @@ expect_key() {  # expect_key "<what tmux sends>" "<line the program shows>"
 }
 
 for term in tmux-256color screen-256color xterm-256color; do
+  E2E_SOCKET="$E2E_TMP/tmux-$term.sock"  # a server of its own per round
   e2e_start "TERM=$term '$KEY_ECHO'" 100 30
   e2e_wait_for "Tastenprüfung" 5
   expect_key "S-F5" "key 5800 char   0 mods 1"
@@ -40,6 +41,25 @@ for term in tmux-256color screen-256color xterm-256color; do
   grep -qE '(^| )icanon( |$)' "$E2E_TMP/stty_after" || e2e_fail "$term: canonical mode not restored"
   grep -qE '(^| )ixon( |$)' "$E2E_TMP/stty_after" || e2e_fail "$term: flow control not restored"
   grep -qE '(^| )isig( |$)' "$E2E_TMP/stty_after" || e2e_fail "$term: signal keys not restored"
+  e2e_tmux kill-server
+  rm -f "$E2E_TMP/exit_code" "$E2E_TMP/stty_after"
+done
+
+# Killed by a signal, the program still hands the terminal back.
+for sig in SEGV TERM HUP; do
+  E2E_SOCKET="$E2E_TMP/tmux-$sig.sock"
+  e2e_start "TERM=tmux-256color '$KEY_ECHO'" 100 30
+  e2e_wait_for "Tastenprüfung" 5
+  pane=$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')
+  pid=$(pgrep -P "$pane" -f textui_key_echo | head -1)
+  [[ -n "$pid" ]] || e2e_fail "no key echo process"
+  kill -"$sig" "$pid"
+  code=$(e2e_wait_exit 5)
+  [[ "$code" == $((128 + $(kill -l "$sig"))) ]] || e2e_fail "SIG$sig: exit code $code"
+  [[ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on}')" == 0 ]] || e2e_fail "SIG$sig: alternate screen still on"
+  [[ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{mouse_any_flag}')" == 0 ]] || e2e_fail "SIG$sig: mouse reports still on"
+  for _ in $(seq 50); do [[ -s "$E2E_TMP/stty_after" ]] && break; sleep 0.05; done
+  grep -qE '(^| )icanon( |$)' "$E2E_TMP/stty_after" || e2e_fail "SIG$sig: canonical mode not restored"
   e2e_tmux kill-server
   rm -f "$E2E_TMP/exit_code" "$E2E_TMP/stty_after"
 done
