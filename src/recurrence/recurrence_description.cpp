@@ -45,7 +45,7 @@ std::string commonYearDate(const CalendarDefinition& cal, int v) {
   while (cal.isLeapYear(y) && cal.addYears(1, y)) {
   }
   cal.dateOfDayOfYear(v, d, m, y);
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%2d.%2d.", d, m);
   return buf;
 }

@@ -257,6 +257,20 @@ TEST_F(NextOccurrenceInGermany, WithoutMainCalendarNoDayIsFree) {
   for (const auto& c : cases) check(c, nullptr);
 }
 
+// Counting working days back from the month's end uses the rule's own calendar; every
+// other free day is the main calendar's. In the English calendar Monday 27 December
+// 2004 is a substitute day for Christmas on the Saturday.
+TEST_F(NextOccurrenceInGermany, BackwardWorkingDayCountUsesTheRuleCalendar) {
+  auto english = testing_calendars::makeGermanCalendar<calendar::EnglishCalendar>("C:\\ENGLAND.CX3");
+  const DayNumber from = dn(15, 11, 2004);
+  RecurrenceRule back5 = rule(K::monthlyOnWorkingDay, 1, -5);
+  EXPECT_EQ(dateOf(nextOccurrence(from, back5, *english, german.get())), dateOf(dn(24, 12, 2004)));
+  EXPECT_EQ(dateOf(nextOccurrence(from, back5, *german, german.get())), dateOf(dn(27, 12, 2004)));
+  RecurrenceRule forward19 = rule(K::monthlyOnWorkingDay, 1, 19);
+  EXPECT_EQ(dateOf(nextOccurrence(from, forward19, *english, german.get())), dateOf(dn(27, 12, 2004)));
+  EXPECT_EQ(dateOf(nextOccurrence(from, forward19, *german, english.get())), dateOf(dn(28, 12, 2004)));
+}
+
 TEST_F(NextOccurrenceInGermany, NoOccurrence) {
   EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), rule(K::none, 1), *german, german.get()), 0);
   EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), rule(static_cast<K>(11), 1), *german, german.get()), 0);
