@@ -25,8 +25,11 @@ namespace {
 
 using common::prompter;
 
+// A damaged index, or one that went missing since the opening, is rebuilt without a
+// question.
 bool statusCallsForRebuild(std::uint16_t s) {
-  return (s >= statusRecordTooSmall && s <= statusPageSizeMismatch) || s == statusIndexDamaged;
+  return (s >= statusRecordTooSmall && s <= statusPageSizeMismatch) || s == statusIndexDamaged ||
+         s == platform::dosFileNotFound;
 }
 
 void completeNames(AppointmentFile& file, std::string_view name) {

@@ -87,6 +87,17 @@ TEST_F(HostileFilesTest, MutatedIndexNeverLosesAnAppointment) {
   EXPECT_LT(undetected, 50);
 }
 
+TEST_F(HostileFilesTest, IndexRemovedAfterOpeningIsRebuiltWhenTheFilesOpen) {
+  AppointmentFile f;
+  ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+  std::filesystem::remove(indexHost);
+  ASSERT_TRUE(ensureFilesOpen(f));
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_EQ(listing(f), expected);
+  EXPECT_TRUE(script.questions().empty());
+  commitAppointmentFile(f, true);
+}
+
 TEST_F(HostileFilesTest, IndexOfAnotherKeyLengthIsRebuiltWhenTheFilesOpen) {
   AppointmentFile f;
   ASSERT_TRUE(openAppointmentFile(f, name, false, false));
