@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "app/subsystem_wiring.h"
+#include "common/dialog_prompter.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/system_info.h"
@@ -51,7 +53,7 @@ std::unique_ptr<textui::Backend> openTerminal(std::string& error) {
   return textui::TerminalBackend::open(textui::TerminalOptions{}, &error);
 }
 
-int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen) {
+int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen, bool installDialogs) {
   std::vector<std::string> parameters = cp437Parameters(argc, argv);
   if (isBatchCall(parameters)) return runBatchMode(parameters);
 
@@ -72,6 +74,18 @@ int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen) {
     return 1;
   }
   auto application = std::make_unique<MainApplication>(std::move(screen));
+  // From here on every question is a dialog on the screen; the wait notice covers
+  // the status line.
+  common::DialogPrompter dialogs;
+  dialogs.onWaitNotice = [&application](std::string_view text) {
+    if (!application) return;
+    if (text.empty())
+      application->hideWaitNotice();
+    else
+      application->showWaitNoticeText(text);
+  };
+  std::optional<common::ScopedPrompter> installed;
+  if (installDialogs) installed.emplace(dialogs);
 
   StartupHooks hooks;
   hooks.showError = [](std::string_view text) {
@@ -83,17 +97,20 @@ int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen) {
 
   switch (runStartup(application->config, parameters, hooks)) {
     case StartupOutcome::showUsage:
+      installed.reset();
       application.reset();  // gives the screen back first
       writeConsole(usageText());
       return 1;
     case StartupOutcome::nothingDueToday:
       application->quitHandling();
+      installed.reset();
       application.reset();
       return 1;
     case StartupOutcome::runEventLoop:
       break;
   }
   application->run();
+  installed.reset();
   application.reset();
   return 0;
 }

@@ -15,6 +15,9 @@ using ScreenFactory = std::function<std::unique_ptr<textui::Backend>(std::string
 // The real terminal.
 std::unique_ptr<textui::Backend> openTerminal(std::string& error);
 
-int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen = openTerminal);
+// installDialogs: questions become dialogs on the screen (tests may keep their own
+// prompter instead).
+int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen = openTerminal,
+                bool installDialogs = true);
 
 }  // namespace app

@@ -71,7 +71,7 @@ TEST(Entry, TodayFileNowhereEndsWithOneAndNoMessage) {
   char today[] = "/hNIRGENDS";
   char* argv[] = {name, today, nullptr};
   ::testing::internal::CaptureStdout();
-  int code = runMolvenda(2, argv, headless);
+  int code = runMolvenda(2, argv, headless, false);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(script.questions().empty());
@@ -87,7 +87,7 @@ TEST(Entry, ParameterErrorsAreShownAndStartUpGoesOn) {
   char today[] = "/hNIRGENDS";
   char* argv[] = {name, wrong, today, nullptr};
   ::testing::internal::CaptureStdout();
-  int code = runMolvenda(3, argv, headless);
+  int code = runMolvenda(3, argv, headless, false);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 1) << "the today file still decides";
   ASSERT_EQ(script.questions().size(), 1u);
