@@ -223,11 +223,13 @@ bool ensureFilesOpen(AppointmentFile& file) {
   // Only one appointment file has its record files open at a time.
   if (AppointmentFile* other = fileWithOpenRecords(); other != nullptr && other != &file) closeFiles(*other);
   setCurrentSettings(file.settings);
+  bool rebuilt = false;
   for (;;) {
     openIndex(file.index, file.indexName, maxKeyLength, true);
     if (ioOk) break;
     std::uint16_t s = ioStatus;
-    if (statusCallsForRebuild(s)) {
+    if (statusCallsForRebuild(s) && !rebuilt) {  // once: a fresh index that fails is a file error
+      rebuilt = true;
       if (file.index.isOpen()) file.index.file.file.close();
       if (!rebuildIndex(file)) return false;
       matchIndexTime(file);
