@@ -58,11 +58,8 @@ std::string describeHoliday(const RecurrenceRule& rule, const CalendarDefinition
   std::string text;
   if (h.firstYear != 0) text += distanceText(h.firstYear);
   if (cal != nullptr) {
-    for (const auto& named : cal->holidayRules()) {
-      const auto& r = named.rule;
-      if (r.kind == h.kind && r.value == h.value && r.reserved == h.reserved && r.weekday == h.weekday)
-        return text + named.name;
-    }
+    for (const auto& named : cal->holidayRules())
+      if (rule.namesHoliday(named.rule)) return text + named.name;
   }
   const int v = h.value;
   switch (h.kind) {

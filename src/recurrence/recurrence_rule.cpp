@@ -69,4 +69,19 @@ void RecurrenceRule::setHolidayRule(const calendar::HolidayRuleRecord& rule) {
   unused = r.unused;
 }
 
+void RecurrenceRule::setHolidayRelative(const calendar::HolidayRuleRecord& holiday, int distance) {
+  calendar::HolidayRuleRecord embedded = holiday;
+  embedded.active = 0;
+  embedded.lastYear = 0;
+  embedded.firstYear = static_cast<std::int16_t>(distance);
+  kind = static_cast<std::uint8_t>(RecurrenceKind::fromHoliday);
+  setHolidayRule(embedded);
+}
+
+bool RecurrenceRule::namesHoliday(const calendar::HolidayRuleRecord& holiday) const {
+  const calendar::HolidayRuleRecord h = holidayRule();
+  return h.kind == holiday.kind && h.value == holiday.value && h.reserved == holiday.reserved &&
+         h.weekday == holiday.weekday;
+}
+
 }  // namespace recurrence

@@ -67,6 +67,12 @@ struct RecurrenceRule {
   calendar::HolidayRuleRecord holidayRule() const;
   void setHolidayRule(const calendar::HolidayRuleRecord& rule);
   int holidayDistance() const { return holidayRule().firstYear; }
+  // Kind 10 for `distance` days from a holiday of a calendar, as the holiday dialog
+  // stores it: the holiday's record with active flag and last year 0 and the distance
+  // in the first-year word.
+  void setHolidayRelative(const calendar::HolidayRuleRecord& holiday, int distance);
+  // True when bytes 11 ... 16 name that holiday (kind, value, reserved word, weekday).
+  bool namesHoliday(const calendar::HolidayRuleRecord& holiday) const;
 
   friend bool operator==(const RecurrenceRule&, const RecurrenceRule&) = default;
 };

@@ -64,5 +64,33 @@ TEST(RecurrenceRuleBytes, HolidayRuleOccupiesBytes6To16) {
   EXPECT_EQ(b[5], 10);
 }
 
+TEST(RecurrenceRuleBytes, HolidayRelativeAsTheHolidayDialogStoresIt) {
+  RecurrenceRule r;
+  r.calendarLetter = 'G';
+  r.count = -1;
+  r.startDay = 0x11223344;  // overwritten: bytes 12 ... 15 belong to the holiday record
+  calendar::HolidayRuleRecord bettag;
+  bettag.active = 1;
+  bettag.firstYear = 1934;
+  bettag.lastYear = 1994;
+  bettag.kind = 'W';
+  bettag.value = 320;
+  bettag.reserved = 7;
+  bettag.weekday = 2;
+  r.setHolidayRelative(bettag, -99);
+  const auto b = r.bytes();
+  const std::array<std::uint8_t, 17> expected{'G', 0xFF, 0xFF, 0x00, 0x00, 10,   0x00, 0x9D, 0xFF,
+                                              0x00, 0x00, 'W',  0x40, 0x01, 0x07, 0x00, 0x02};
+  EXPECT_EQ(b, expected);
+  EXPECT_TRUE(r.namesHoliday(bettag));
+  calendar::HolidayRuleRecord other = bettag;
+  other.weekday = 3;
+  EXPECT_FALSE(r.namesHoliday(other));
+  other = bettag;
+  other.firstYear = 0;  // the years do not take part
+  other.active = 0;
+  EXPECT_TRUE(r.namesHoliday(other));
+}
+
 }  // namespace
 }  // namespace recurrence
