@@ -34,7 +34,8 @@ void error(std::string_view text) {
 }
 
 std::string rangeError(std::string_view field, std::string_view range) {
-  return "\x03" + std::string(field) + ": ungültige Angabe\r\x03" + "Gültiger Bereich: " + std::string(range);
+  return "\x03" + std::string(field) + std::string(": ungültige Angabe\r\x03Gültiger Bereich: "_cp) +
+         std::string(range);
 }
 
 }  // namespace
@@ -85,12 +86,12 @@ std::optional<storage::FileSettings> validateTimeGridForm(TimeGridForm& form, co
   if (*step != 0) {
     std::optional<std::uint16_t> s = parseGridTime(form.start);
     if (!s) {
-      error("\x03Startzeit: ungültige Angabe");
+      error("\x03Startzeit: ungültige Angabe"_cp);
       return std::nullopt;
     }
     std::optional<std::uint16_t> e = parseGridTime(form.end);
     if (!e) {
-      error("\x03" "Endzeit: ungültige Angabe");
+      error("\x03" "Endzeit: ungültige Angabe"_cp);
       return std::nullopt;
     }
     if (*s == *e) {

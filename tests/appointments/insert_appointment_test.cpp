@@ -409,12 +409,12 @@ TEST_F(InsertTest, OverlapQuestionLines) {
 
 TEST_F(InsertTest, NoOverlapAcrossDaysOrWithUntimed) {
   openFile();
-  Appointment evening = make(day(8, 3, 1993), 23, 30, "spät");
+  Appointment evening = make(day(8, 3, 1993), 23, 30, std::string("spät"_cp));
   evening.record.duration = 120;
   evening.editState = esKeyChanged;
   ASSERT_TRUE(storeAppointment(evening, *file));
   put(tuesday, -1, 0, "ohne Zeit");
-  EXPECT_EQ(insertAt(tuesday, 0, 30, "früh"), insertPlaced);
+  EXPECT_EQ(insertAt(tuesday, 0, 30, std::string("früh"_cp)), insertPlaced);
   EXPECT_TRUE(script.questions().empty());
 }
 
