@@ -2,11 +2,42 @@
 
 #include <string_view>
 
+#include "calendar_views/calendar_window.h"
 #include "platform/dos_file.h"
 
 namespace app {
 
+namespace {
+
+// Calendar windows and calendar information windows.
+void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
+  calendar_views::WindowOpener open = [&application](std::unique_ptr<textui::Window> window) {
+    return application.openWindow(std::move(window));
+  };
+  auto previousKind = application.hooks.windowKind;
+  application.hooks.windowKind = [previousKind](textui::View* view) {
+    if (calendar_views::isCalendarWindow(view)) return FocusedWindowKind::calendar;
+    if (calendar_views::isCalendarInfoWindow(view)) return FocusedWindowKind::calendarInfo;
+    return previousKind ? previousKind(view) : FocusedWindowKind::other;
+  };
+  application.commandHandlers[cmShowCalendar] = [&application, open] {
+    if (calendar::CalendarDefinition* c = application.calendars.chooseCalendar())
+      calendar_views::openCalendarWindow(*c, {1, 1}, open);
+  };
+  application.commandHandlers[cmCalendarInfo] = [&application, open] {
+    if (calendar::CalendarDefinition* c = application.calendars.chooseCalendar())
+      calendar_views::openCalendarInfoWindow(*c, open);
+  };
+  startup.showCalendar = [&application, open](std::string_view name) {
+    if (calendar::CalendarDefinition* c = application.calendars.loadCalendarFile(name))
+      calendar_views::openCalendarWindow(*c, {1, 1}, open);
+  };
+}
+
+}  // namespace
+
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
+  wireCalendarViews(application, startup);
   startup.isMonochrome = [&application] {
     return application.screenKind() == textui::ScreenKind::monochrome;
   };

@@ -519,5 +519,29 @@ TEST_F(ApplicationTest, CalendarNamedInConfigurationAndOptionIsLoadedOnce) {
             "ENGLAND.CX3");
 }
 
+TEST_F(ApplicationTest, ShownCalendarOpensItsWindowAtTheTopLeft) {
+  StartupHooks hooks;
+  SearchPlaces places = currentSearchPlaces();
+  addPlatformHooks(hooks, places);
+  wireSubsystems(*app, hooks);
+  runStartup(app->config, {"/sENGLAND", "/sNIRGENDS"}, hooks);
+  ASSERT_EQ(app->calendars.size(), 1u) << "a calendar that is nowhere opens no window";
+  auto windows = app->desktop()->windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->origin(), (Point{1, 1}));
+  EXPECT_EQ(static_cast<Window*>(windows[0])->number, 1);
+  play();
+  EXPECT_TRUE(View::commandEnabled(cmCalendarNewDate)) << "a calendar window is in front";
+  EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
+
+  // Removing the calendar closes its window.
+  Event e;
+  e.what = evCommand;
+  e.message.command = cmRemoveCalendar;
+  app->putEvent(e);
+  play();
+  EXPECT_TRUE(app->desktop()->windows().empty());
+}
+
 }  // namespace
 }  // namespace app::testing
