@@ -167,5 +167,27 @@ TEST_F(Series, WeeklyAndDateOnWeekday) {
   }
 }
 
+TEST_F(Series, YearlyAndFromHoliday) {
+  for (int shift : {-1, 0, 1}) {
+    for (auto [day, month] : {std::pair{1, 1}, {29, 2}, {1, 5}, {24, 12}, {26, 12}, {31, 12}}) {
+      std::vector<DayNumber> due;
+      for (int y = 1900; y < 2100; ++y)
+        due.push_back(german->dateToDayNumber(std::min(day, german->daysInMonth(month, y)), month, y));
+      expectSeries(makeRule(RecurrenceKind::yearly, day, month, 1, shift), due,
+                   "yearly " + std::to_string(day) + "." + std::to_string(month) + " shift " + std::to_string(shift));
+    }
+    for (int distance : {-99, -2, 0, 1, 3, 50, 99}) {
+      calendar::HolidayRuleRecord easter;
+      easter.kind = 'O';
+      RecurrenceRule r = makeRule(RecurrenceKind::fromHoliday, 0, 0, 0, shift);
+      r.setHolidayRelative(easter, distance);
+      std::vector<DayNumber> due;
+      for (int y = 1900; y < 2100; ++y)
+        due.push_back(german->dayNumberOfDayOfYear(german->easterDayOfYear(y), y) + distance);
+      expectSeries(r, due, "Easter " + std::to_string(distance) + " shift " + std::to_string(shift));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace recurrence
