@@ -185,6 +185,11 @@ bool loadTerminfoCaps(const std::string& term, int fd, TerminalCaps& caps) {
   addFunctionKeys(c);
   addEditKeys(c);
   caps = std::move(c);
+  // Everything needed is copied out; the entry itself is not kept (tiparm for an
+  // unusual cup works without it).
+  TERMINAL* loaded = cur_term;
+  set_curterm(previous);
+  if (loaded != previous) del_curterm(loaded);
   return true;
 }
 
