@@ -1,0 +1,38 @@
+#include "appointments/load_file_dialog.h"
+
+#include "common/file_services.h"
+#include "common/prompter.h"
+#include "platform/cp437.h"
+
+namespace appointments {
+
+LoadFileDialogHooks& loadFileDialogHooks() {
+  static LoadFileDialogHooks hooks;
+  return hooks;
+}
+
+std::string completeAppointmentFileName(std::string_view typed) {
+  std::string name(typed);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  if (name.empty()) return name;
+  if (!common::hasExtension(name)) name += ".TQ7";
+  return common::absolutePath(name);
+}
+
+std::string askLoadFileName(bool mustExist) {
+  constexpr std::string_view mask = "*.TQ7", title = "Termine laden", label = "~D~ateiname";
+  std::optional<std::string> typed = loadFileDialogHooks().fileDialog
+                                         ? loadFileDialogHooks().fileDialog(mask, title, label)
+                                         : common::prompter().askText(title, label, "", 79);
+  if (!typed) return {};
+  std::string name = completeAppointmentFileName(*typed);
+  if (name.empty()) return {};
+  if (mustExist && !common::fileExists(name)) {
+    common::messageBox(common::MessageKind::error, "\x03" "Datei nicht gefunden!"_cp, {}, common::buttonOK);
+    return {};
+  }
+  return name;
+}
+
+}  // namespace appointments
