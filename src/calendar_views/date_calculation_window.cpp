@@ -43,7 +43,8 @@ DateDifference dateDifference(const calendar::CalendarDefinition& cal, calendar:
 
 std::string differenceText(const DateDifference& d) {
   if (!d.valid) return kHashMarks;
-  return rightAligned(d.days) + rightAligned(d.workingDays) + rightAligned(d.weeks);
+  // One number per line of the 7-wide result field.
+  return rightAligned(d.days) + "\r" + rightAligned(d.workingDays) + "\r" + rightAligned(d.weeks);
 }
 
 DateCalculationWindow::DateCalculationWindow(calendar::CalendarDefinition& cal)

@@ -20,7 +20,8 @@ struct DateDifference {
 // weeks; working days count the same in both directions).
 DateDifference dateDifference(const calendar::CalendarDefinition& calendar, calendar::DayNumber from,
                               calendar::DayNumber to);
-// The three results right-aligned in 7 characters each, or the hash marks.
+// The three results right-aligned in 7 characters each, one per line (13 breaks
+// the line), or the hash marks, which fill the three lines of the field.
 std::string differenceText(const DateDifference& difference);
 
 class DateCalculationWindow : public textui::Window {
