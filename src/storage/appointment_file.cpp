@@ -40,7 +40,7 @@ void completeNames(AppointmentFile& file, std::string_view name) {
 }
 
 void notAnAppointmentFile(const AppointmentFile& file) {
-  std::string text = "\x03" + file.dataName + std::string(": keine MV4-Termindatei!"_cp);
+  std::string text = "\x03" + file.dataName + programText(": keine MV4-Termindatei!"_cp);
   prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
 }
 
@@ -156,7 +156,7 @@ bool openExisting(AppointmentFile& file, bool askForPassword) {
 
 bool createNew(AppointmentFile& file, bool askCreate) {
   if (askCreate) {
-    std::string text = std::string("\x03") + std::string("Neue Datei anlegen?"_cp);
+    std::string text = std::string("\x03") + programText("Neue Datei anlegen?"_cp);
     if (prompter().showMessage(common::MessageKind::confirmation, text, common::buttonsYesNoCancel) != common::cmYes)
       return false;
   }

@@ -64,8 +64,8 @@ void packAppointmentFile(AppointmentFile& file) {
   if (listName.empty()) return;
   if (!ensureFilesOpen(file)) return;
   if (usedRecords(file.data) == fileLength(file.data) - 1) {
-    std::string text = "\x03" + std::string("Keine gelöschten Datensätze!"_cp) + "\r\x03" +
-                       std::string("Packen nicht erforderlich!"_cp);
+    std::string text = "\x03" + programText("Keine gelöschten Datensätze!"_cp) + "\r\x03" +
+                       programText("Packen nicht erforderlich!"_cp);
     prompter().showMessage(common::MessageKind::information, text, common::buttonOK);
     return;
   }

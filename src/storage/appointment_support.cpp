@@ -47,7 +47,7 @@ bool lockDataFile(AppointmentFile& file) {
     case FileLock::Result::busy:
       break;
   }
-  std::string text = std::string("Datei "_cp) + file.dataName + std::string(" wird bereits von einem anderen Programm benutzt!"_cp);
+  std::string text = programText("Datei "_cp) + file.dataName + programText(" wird bereits von einem anderen Programm benutzt!"_cp);
   common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
   return false;
 }

@@ -11,6 +11,10 @@
 
 namespace storage {
 
+// A program text as a string to build messages with. (Going through a function keeps
+// clang 14 from crashing on a string built straight from a _cp literal.)
+inline std::string programText(std::string_view cp437) { return std::string(cp437); }
+
 // Runs a storage call until it leaves ioOk set or the user gives up in the file-error
 // dialog; returns ioOk.
 template <class Op>

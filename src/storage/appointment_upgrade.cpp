@@ -47,8 +47,8 @@ bool copyRecords(platform::DosFile& old, RecordFile& target, const std::string& 
 }  // namespace
 
 bool upgradeOlderFormat(AppointmentFile& file) {
-  std::string warning = file.dataName + std::string(": Dateiformat wird angepaßt!\r"_cp) +
-                        std::string("Frühere Programmversionen können die Datei dann nicht mehr lesen!"_cp);
+  std::string warning = file.dataName + programText(": Dateiformat wird angepaßt!\r"_cp) +
+                        programText("Frühere Programmversionen können die Datei dann nicht mehr lesen!"_cp);
   if (prompter().showMessage(common::MessageKind::warning, warning, common::buttonOK | common::buttonCancel) !=
       common::cmOK)
     return false;
