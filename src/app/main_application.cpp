@@ -165,15 +165,24 @@ void MainApplication::idle() {
     auto windows = desktop()->windows();
     if (std::find(windows.begin(), windows.end(), helpWindow) == windows.end()) helpWindow = nullptr;
   }
+  updateCommandGroups();
+  if (infoLine_ != nullptr) infoLine_->drawView();  // the clock runs
+}
+
+void MainApplication::updateCommandGroups() {
   CommandSwitch groups = evaluateCommandGroups(commandGroupState());
   for (int c = 0; c < 256; ++c)
     if (groups.enable.test(static_cast<std::size_t>(c))) enableCommand(static_cast<Command>(c));
   for (int c = 0; c < 256; ++c)
     if (groups.disable.test(static_cast<std::size_t>(c))) disableCommand(static_cast<Command>(c));
-  if (infoLine_ != nullptr) infoLine_->drawView();  // the clock runs
 }
 
 void MainApplication::getEvent(Event& event) {
+  // Keys typed before the first idle cycle find the commands already switched.
+  if (!groupsApplied_) {
+    updateCommandGroups();
+    groupsApplied_ = true;
+  }
   Application::getEvent(event);
   if (event.what == evMouseDown && (event.mouse.buttons & mbRightButton) != 0 &&
       !event.mouse.doubleClick && rightButtonCommand != 0) {

@@ -104,6 +104,7 @@ class MainApplication : public textui::Application {
 
  private:
   void dispatchHelp();
+  void updateCommandGroups();
   bool handleOwnCommand(textui::Command command);
   void showAbout();
   void openSingleTool(textui::Command question, textui::HelpContext context,
@@ -111,6 +112,7 @@ class MainApplication : public textui::Application {
   textui::Rect desktopArea(bool withInfoLine) const;
 
   bool wantInfoLine_;
+  bool groupsApplied_ = false;
   InfoLineView* infoLine_ = nullptr;
   WindowRegistry registry_;
   std::string programDirectory_;

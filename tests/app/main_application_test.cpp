@@ -526,6 +526,10 @@ TEST_F(ApplicationTest, ShownCalendarOpensItsWindowAtTheTopLeft) {
   wireSubsystems(*app, hooks);
   runStartup(app->config, {"/sENGLAND", "/sNIRGENDS"}, hooks);
   ASSERT_EQ(app->calendars.size(), 1u) << "a calendar that is nowhere opens no window";
+  backend->pushKey(kbF9);  // typed at once, before any idle cycle
+  play();
+  EXPECT_EQ(app->desktop()->windows().size(), 2u);
+  app->desktop()->destroy(app->desktop()->windows()[0]);
   auto windows = app->desktop()->windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0]->origin(), (Point{1, 1}));
@@ -533,6 +537,9 @@ TEST_F(ApplicationTest, ShownCalendarOpensItsWindowAtTheTopLeft) {
   play();
   EXPECT_TRUE(View::commandEnabled(cmCalendarNewDate)) << "a calendar window is in front";
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
+  backend->pushKey(kbF9);  // the only calendar: no choice, a second window
+  play();
+  EXPECT_EQ(app->desktop()->windows().size(), 2u);
 
   // Removing the calendar closes its window.
   Event e;
