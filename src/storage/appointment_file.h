@@ -23,6 +23,8 @@
 
 namespace storage {
 
+// Neither copied nor moved (the page cache knows its index by address): hold it by
+// std::unique_ptr where it must travel.
 class AppointmentFile {
  public:
   AppointmentFile() = default;
