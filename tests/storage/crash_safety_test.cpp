@@ -134,6 +134,41 @@ TEST_F(CrashSafetyTest, KilledWriterLosesNothingItWrote) {
   }
 }
 
+TEST_F(CrashSafetyTest, SecondProcessIsRefusedWhileTheFirstHasTheFile) {
+  createFile({appointment(2460000, 9, 0, "Geteilt")});
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    AppointmentFile f;
+    char c = openAppointmentFile(f, name, false, false) && ensureFilesOpen(f) ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) _exit(2);
+    if (::read(release[0], &c, 1) != 1) _exit(3);
+    commitAppointmentFile(f, true);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  auto before = hostBytes(indexHost);
+  AppointmentFile second;
+  EXPECT_FALSE(openAppointmentFile(second, name, false, false));
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].kind, common::MessageKind::error);
+  EXPECT_EQ(hostBytes(indexHost), before) << "the index in use is not rebuilt under the other program";
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  script.clear();
+  AppointmentFile later;
+  EXPECT_TRUE(openAppointmentFile(later, name, false, false));
+  EXPECT_EQ(rebuilds(), 0);
+  EXPECT_EQ(listing(later).size(), 1u);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
 TEST_F(CrashSafetyTest, InterruptedRunIsRebuiltEvenWhenTheTimesCameOutEqual) {
   createFile({appointment(2460000, 9, 0, "Vorher")});
   pid_t child = ::fork();
