@@ -30,6 +30,20 @@ bool AppointmentList::removeRecord(std::int32_t recordNumber) {
   return true;
 }
 
+bool AppointmentList::dropChanged(const storage::AppointmentFile& from, std::int32_t recordNumber) {
+  return &from == file && removeRecord(recordNumber);
+}
+
+bool AppointmentList::takeStored(const storage::AppointmentFile& from, const Appointment& a) {
+  if (&from != file || a.record.key.day < fromDay || a.record.key.day > toDay) return false;
+  if (!common::matchPattern(a.record.text, textPattern, ignoreCase)) return false;
+  Appointment copy = a;
+  copy.marked = false;
+  copy.editState = esUnchanged;
+  insert(copy);
+  return true;
+}
+
 void AppointmentList::removeAt(std::size_t index) {
   if (index < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -50,6 +50,13 @@ class AppointmentList {
   // Index of the entry with the record number, or size() when there is none.
   std::size_t findRecord(std::int32_t recordNumber) const;
 
+  // What a window of the list does with the notices of its file: a changed or
+  // deleted appointment's copy is dropped (1045); a stored one is taken in when it
+  // belongs to the list's file and period and its text matches the pattern (1046).
+  // Both return true when the list changed.
+  bool dropChanged(const storage::AppointmentFile& from, std::int32_t recordNumber);
+  bool takeStored(const storage::AppointmentFile& from, const Appointment& a);
+
  private:
   std::vector<std::unique_ptr<Appointment>> items_;
 };

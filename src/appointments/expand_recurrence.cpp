@@ -157,4 +157,28 @@ int planAppointment(const Appointment& a) {
   return expandRecurrence(a, *until, false);
 }
 
+int planAppointments(const std::vector<Appointment>& candidates) {
+  std::vector<const Appointment*> due;
+  for (const Appointment& a : candidates) {
+    RecurrenceRule r = ruleOf(a);
+    if (r.hasRecurrence() && r.count != 0) due.push_back(&a);
+  }
+  if (due.empty() || !appointmentHooks().askPlanUntil) return -1;
+  std::optional<calendar::DayNumber> until = appointmentHooks().askPlanUntil();
+  if (!until) return -1;
+  WaitHint wait;
+  int result = -1;
+  for (const Appointment* a : due) {
+    // The list may be out of date: each one is read again as it is stored now.
+    Appointment current = *a;
+    if (a->file != nullptr && a->recordNumber != 0 && !readStoredAppointment(*a->file, a->recordNumber, current))
+      return insertFailed;
+    RecurrenceRule r = ruleOf(current);
+    if (!r.hasRecurrence() || r.count == 0) continue;  // planned with another one already
+    result = expandRecurrence(current, *until, false);
+    if (result != insertPlaced && result != insertSkipped) break;
+  }
+  return result;
+}
+
 }  // namespace appointments

@@ -3,6 +3,8 @@
 // copy goes through the time grid as a batch insertion.
 #pragma once
 
+#include <vector>
+
 #include "appointments/appointment.h"
 #include "calendar/day_number.h"
 #include "storage/appointment_file.h"
@@ -29,5 +31,11 @@ void transferPastRecurrences(storage::AppointmentFile& file, calendar::DayNumber
 // "Planen bis wann?" (appointmentHooks().askPlanUntil) and expands it. Returns the
 // expansion's result, or -1 when nothing was done.
 int planAppointment(const Appointment& a);
+
+// Planning of several appointments (all of a list, the marked ones, a whole file):
+// those that recur and are not used up are taken, "Planen bis wann?" is asked once,
+// and each is expanded in turn while the results are 0 or 254. Returns the last
+// result, or -1 when nothing was planned.
+int planAppointments(const std::vector<Appointment>& candidates);
 
 }  // namespace appointments

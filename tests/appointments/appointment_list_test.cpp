@@ -147,5 +147,25 @@ TEST_F(RestoreListTest, ReloadsThePeriodFromTheFileByName) {
   EXPECT_EQ(ListStoredForm::of(list), f);
 }
 
+TEST(AppointmentListTest, NoticesOfItsFileAndPeriodOnly) {
+  storage::AppointmentFile mine, other;
+  AppointmentList list;
+  list.file = &mine;
+  list.fromDay = d1;
+  list.toDay = d1;
+  list.textPattern = common::compilePattern("arzt", true);
+  Appointment a = entry(d1, 9, 0, 0, "Zahnarzt", 5);
+  a.marked = true;
+  EXPECT_FALSE(list.takeStored(other, a));
+  EXPECT_FALSE(list.takeStored(mine, entry(d2, 9, 0, 0, "Arzt", 6)));  // after the period
+  EXPECT_FALSE(list.takeStored(mine, entry(d1, 9, 0, 0, "Friseur", 7)));  // text does not match
+  EXPECT_TRUE(list.takeStored(mine, a));
+  EXPECT_EQ(order(list), std::vector<int>{5});
+  EXPECT_FALSE(list.at(0).marked);
+  EXPECT_FALSE(list.dropChanged(other, 5));
+  EXPECT_TRUE(list.dropChanged(mine, 5));
+  EXPECT_TRUE(list.empty());
+}
+
 }  // namespace
 }  // namespace appointments

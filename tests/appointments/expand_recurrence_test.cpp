@@ -183,5 +183,25 @@ TEST_F(ExpandTest, PlanningChecksTheRuleAndAsksForTheLastDay) {
                                    "12.03.1993 10:00 Kurs -1"}));
 }
 
+TEST_F(ExpandTest, PlanningSeveralAsksOnceAndSkipsWhatDoesNotRecur) {
+  openFile();
+  std::vector<Appointment> chosen;
+  chosen.push_back(recurring(day(9, 3, 1993), 10, 0, "Kurs", rule(1, 1, 0, -1)));
+  chosen.push_back(make(day(9, 3, 1993), 12, 0, "einmalig"));
+  chosen.push_back(recurring(day(9, 3, 1993), 14, 0, "verbraucht", rule(1, 1, 0, 0)));
+  chosen.push_back(recurring(day(10, 3, 1993), 8, 0, "Sport", rule(1, 2, 0, -1)));
+  int asked = 0;
+  appointmentHooks().askPlanUntil = [&] {
+    ++asked;
+    return std::optional<calendar::DayNumber>(day(12, 3, 1993));
+  };
+  EXPECT_EQ(planAppointments(chosen), insertPlaced);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(script.questions().empty());
+  EXPECT_EQ(withCounts(), (Strings{"09.03.1993 10:00 Kurs 0", "09.03.1993 14:00 verbraucht 0",
+                                   "10.03.1993 08:00 Sport 0", "10.03.1993 10:00 Kurs 0", "11.03.1993 10:00 Kurs 0",
+                                   "12.03.1993 08:00 Sport -1", "12.03.1993 10:00 Kurs -1"}));
+}
+
 }  // namespace
 }  // namespace appointments
