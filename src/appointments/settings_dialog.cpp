@@ -80,7 +80,10 @@ OtherSettingsDialog::OtherSettingsDialog(const Appointment& entry)
                                                         textui::bfNormal));
   start->helpCtx = hcSettingsStartDate;
   // A rule that hangs on a holiday has no start date of its own.
-  if (rule.isKind(recurrence::RecurrenceKind::fromHoliday)) start->hide();
+  if (rule.isKind(recurrence::RecurrenceKind::fromHoliday)) {
+    start->setState(textui::sfDisabled, true);
+    start->hide();
+  }
   insert(textui::okButton(Rect(36, 4, 46, 6)));
   insert(textui::backButton(Rect(36, 6, 46, 8)));
   priority->select();
