@@ -46,13 +46,28 @@ DosError runProgram(std::string_view program, const std::vector<std::string>& ar
   // The child reports a failed exec through a pipe that closes on a good one.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return dosErrorOf(errno);
+  // Like system(): while the child runs, Ctrl+C and Ctrl+\ typed at the terminal
+  // are the child's business, not ours.
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  auto restoreSignals = [&] {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  };
   pid_t child = ::fork();
   if (child < 0) {
+    int err = errno;
+    restoreSignals();
     ::close(report[0]);
     ::close(report[1]);
-    return dosErrorOf(errno);
+    return dosErrorOf(err);
   }
   if (child == 0) {
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
     ::close(report[0]);
     if (bare)
       ::execvpe(argvPointers[0], argvPointers.data(), env);
@@ -72,6 +87,7 @@ DosError runProgram(std::string_view program, const std::vector<std::string>& ar
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  restoreSignals();
   if (got == static_cast<ssize_t>(sizeof childErrno)) {
     return childErrno == ENOENT || childErrno == ENOTDIR ? dosFileNotFound : dosErrorOf(childErrno);
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +174,17 @@ TEST(Process, RunsWithArgumentsAndEnvironmentAndReturnsTheExitCode) {
   EXPECT_EQ(runProgram(drive.dos("NOPE.EXE"), {}, nullptr, code), dosFileNotFound);
   ASSERT_EQ(runProgram("/bin/sh", {"-c", "kill -9 $$"}, nullptr, code), dosOk);
   EXPECT_EQ(code, 128 + 9);
+}
+
+TEST(Process, CtrlCAtTheTerminalIsTheChildsBusiness) {
+  // The child sends SIGINT to us, as a Ctrl+C typed in its terminal reaches the
+  // whole process group; we must survive it and get the child's exit code.
+  int code = -1;
+  ASSERT_EQ(runProgram("/bin/sh", {"-c", "kill -INT $PPID; kill -QUIT $PPID; exit 3"}, nullptr, code), dosOk);
+  EXPECT_EQ(code, 3);
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_NE(now.sa_handler, SIG_IGN) << "the caller's handling is given back";
 }
 
 TEST(FileLock, OneHolderAtATime) {
