@@ -81,8 +81,10 @@ std::string LoadedFiles::newFileName() const {
 }
 
 LoadedFiles& loadedFiles() {
-  static LoadedFiles files;
-  return files;
+  // Never destroyed: the storage layer it needs may be gone when statics are torn
+  // down. The application disposes every file when it quits (disposeAll).
+  static LoadedFiles* files = new LoadedFiles;
+  return *files;
 }
 
 bool isUnnamedFile(std::string_view dataName) {

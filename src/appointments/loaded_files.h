@@ -48,7 +48,8 @@ class LoadedFiles {
   std::vector<std::unique_ptr<storage::AppointmentFile>> files_;
 };
 
-// The collection the application keeps for the whole run.
+// The collection the application keeps for the whole run; the application calls
+// disposeAll() when it quits.
 LoadedFiles& loadedFiles();
 
 // True for a base name "NEU" + four digits or "-" with the extension ".TQ7".
