@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/dialog_prompter.h"
+#include "common/file_error_dialog.h"
+#include "common/scripted_prompter.h"
+#include "textui/collection.h"
+#include "textui/editor.h"
+#include "textui/stream.h"
 #include "common/message_box.h"
 #include "platform/cp437.h"
 #include "textui/app_fixture.h"
@@ -179,6 +184,32 @@ TEST_F(MessageBoxTest, ChooseGivesTheIndexOfTheFocusedEntry) {
   EXPECT_EQ(prompter().choose("Kalender", "Welcher Kalender?", entries), 2);
   backend->pushKey(kbEsc);
   EXPECT_EQ(prompter().choose("Kalender", "Welcher Kalender?", entries), choiceCancelled);
+}
+
+}  // namespace
+}  // namespace common
+
+namespace common {
+namespace {
+
+TEST_F(MessageBoxTest, FrameworkErrorsSpeakThroughThePrompter) {
+  ScriptedPrompter script;
+  ScopedPrompter installed(script);
+  routeFrameworkErrorsToPrompter();
+  script.answer(retryAnswer).answer(giveUpAnswer);
+  {
+    textui::FileStream in("Q:\\NIRGENDS\\MV4.DSK", textui::FileStream::Mode::read);
+    EXPECT_FALSE(in.ok());
+  }
+  ASSERT_EQ(script.questions().size(), 2u);  // asked, retried, asked again
+  EXPECT_EQ(script.questions()[0].fileName, "Q:\\NIRGENDS\\MV4.DSK");
+  textui::StringCollection list;
+  list.at(3);
+  ASSERT_EQ(script.questions().size(), 3u);
+  EXPECT_EQ(script.questions()[2].text, "Listenfehler!");
+  textui::setStreamErrorHook(nullptr);
+  textui::setListErrorHook(nullptr);
+  textui::Editor::setDialogHook(nullptr);
 }
 
 }  // namespace
