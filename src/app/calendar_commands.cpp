@@ -1,7 +1,15 @@
 #include "app/calendar_commands.h"
 
+#include <optional>
+#include <string>
+
 #include "app/main_application.h"
+#include "app/startup.h"
 #include "calendar/calendar_io.h"
+#include "common/prompter.h"
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
+#include "textui/file_dialog.h"
 
 namespace app {
 
@@ -17,6 +25,34 @@ void removeCalendarCommand(MainApplication& application) {
   if (c == nullptr) return;
   application.closeWindowsOf(c);
   application.calendars.removeCalendar(c);
+}
+
+namespace {
+constexpr std::uint8_t calendarHistory = 1;
+}
+
+void loadCalendarCommand(MainApplication& application) {
+  std::optional<std::string> name = textui::fileDialog("*.CX3", "Kalender laden", "~N~ame", calendarHistory);
+  if (!name) return;
+  application.calendars.addCalendar(calendar::openCalendarFile(*name));
+}
+
+void saveCalendarAsCommand(MainApplication& application) {
+  calendar::CalendarDefinition* c = application.calendars.chooseCalendar();
+  if (c == nullptr) return;
+  std::optional<std::string> name =
+      textui::fileDialog("*.CX3", "Speichern unter...", "~N~euer Name:", calendarHistory);
+  if (!name) return;
+  std::string fileName = *name;
+  if (!hasDirectoryPart(fileName)) {
+    std::string absolute;
+    if (platform::makeAbsolute(fileName, absolute) == platform::dosOk) fileName = absolute;
+  }
+  c->setFileName(fileName);
+  if (calendar::saveCalendar(*c, false))
+    common::prompter().showMessage(common::MessageKind::information,
+                                   std::string("\x03" "Kalender "_cp) + c->fileName() + " wurde gespeichert!",
+                                   common::buttonOK);
 }
 
 }  // namespace app

@@ -12,5 +12,11 @@ void chooseCalendarCommand(MainApplication& application);
 void saveCalendarCommand(MainApplication& application);
 // 107: the calendar choice, then its windows are closed and it leaves the set.
 void removeCalendarCommand(MainApplication& application);
+// 1005: a file dialog for "*.CX3"; the chosen file is loaded and becomes the main
+// calendar (the same file may be loaded more than once).
+void loadCalendarCommand(MainApplication& application);
+// 114: the calendar choice, then a file dialog for the new name; the calendar is
+// saved under it without asking and the saving is confirmed.
+void saveCalendarAsCommand(MainApplication& application);
 
 }  // namespace app

@@ -278,6 +278,12 @@ bool MainApplication::handleOwnCommand(Command command) {
     case cmRemoveCalendar:
       removeCalendarCommand(*this);
       return true;
+    case cmLoadCalendar:
+      loadCalendarCommand(*this);
+      return true;
+    case cmSaveCalendarAs:
+      saveCalendarAsCommand(*this);
+      return true;
     case cmNewCalendar:
       newCalendarCommand(*this);
       return true;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "calendar_views/calendar_window.h"
+#include "calendar_views/date_calculation_window.h"
 #include "platform/dos_file.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
   application.hooks.windowKind = [previousKind](textui::View* view) {
     if (calendar_views::isCalendarWindow(view)) return FocusedWindowKind::calendar;
     if (calendar_views::isCalendarInfoWindow(view)) return FocusedWindowKind::calendarInfo;
+    if (calendar_views::isDateCalculationWindow(view)) return FocusedWindowKind::dateCalculation;
     return previousKind ? previousKind(view) : FocusedWindowKind::other;
   };
   application.commandHandlers[cmShowCalendar] = [&application, open] {
@@ -27,6 +29,10 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
   application.commandHandlers[cmCalendarInfo] = [&application, open] {
     if (calendar::CalendarDefinition* c = application.calendars.chooseCalendar())
       calendar_views::openCalendarInfoWindow(*c, open);
+  };
+  application.commandHandlers[cmCalendarCalculations] = [&application, open] {
+    if (calendar::CalendarDefinition* c = application.calendars.chooseCalendar())
+      calendar_views::openDateCalculationWindow(*c, open);
   };
   startup.showCalendar = [&application, open](std::string_view name) {
     if (calendar::CalendarDefinition* c = application.calendars.loadCalendarFile(name))

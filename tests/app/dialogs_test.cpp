@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_fixture.h"
 #include "app/main_application.h"
+#include "common/dialog_prompter.h"
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
 
@@ -162,6 +165,36 @@ TEST_F(DialogTest, AboutBoxAndOutOfMemoryReport) {
   EXPECT_EQ(script.questions()[1].text,
             "Die Kapazität des Hauptspeichers reicht für diese Operation nicht aus!"_cp);
   EXPECT_EQ(script.questions()[1].buttons, common::buttonOK);
+}
+
+TEST_F(DialogTest, CalendarLoadedTwiceAndSavedUnderANewName) {
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/ENGLAND.CX3", work.host("ENGLAND.CX3"));
+  common::DialogPrompter dialogs;
+  common::ScopedPrompter installed(dialogs);
+  for (int i = 0; i < 2; ++i) {
+    command(cmLoadCalendar);
+    backend->pushAction([&] { EXPECT_NE(all().find("Kalender laden"), std::string::npos); });
+    backend->pushText("england.cx3");
+    backend->pushKey(kbEnter);
+    play();
+  }
+  ASSERT_EQ(app->calendars.size(), 2u) << "the same file may be loaded twice";
+  calendar::CalendarDefinition* second = app->calendars.mainCalendar();
+  EXPECT_EQ(second, app->calendars.calendars()[1].get());
+
+  command(cmSaveCalendarAs);
+  backend->pushAction([&] { EXPECT_NE(all().find("Kalender w"), std::string::npos) << all(); });
+  backend->pushKey(kbDown);  // the second one
+  backend->pushKey(kbEnter);
+  backend->pushAction([&] { EXPECT_NE(all().find("Speichern unter..."), std::string::npos) << all(); });
+  backend->pushText("KOPIE.CX3");
+  backend->pushKey(kbEnter);
+  backend->pushAction([&] { EXPECT_NE(all().find("Kalender " + work.dos("KOPIE.CX3") + " wurde"), std::string::npos) << all(); });
+  backend->pushKey(kbEnter);
+  play();
+  EXPECT_TRUE(std::filesystem::exists(work.host("KOPIE.CX3")));
+  EXPECT_EQ(second->fileName(), work.dos("KOPIE.CX3"));
+  EXPECT_EQ(std::filesystem::file_size(work.host("KOPIE.CX3")), std::filesystem::file_size(work.host("ENGLAND.CX3")));
 }
 
 }  // namespace
