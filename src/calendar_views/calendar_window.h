@@ -25,6 +25,9 @@ textui::Window* openWith(const WindowOpener& open, std::unique_ptr<textui::Windo
 
 // The window frame title of a calendar: its file name and the kind letter.
 std::string calendarWindowTitle(const calendar::CalendarDefinition& calendar, char kind);
+// A title cut to the room the frame has: leading directories give way first
+// ("...\DEUTSCH.CX3 (K)"), so that the file name and the kind letter stay visible.
+std::string fitCalendarTitle(const std::string& title, int maxSize);
 
 class CalendarWindow : public textui::Window {
  public:
@@ -36,6 +39,7 @@ class CalendarWindow : public textui::Window {
   CalendarNavigator* navigator() const { return navigator_; }
   MonthHolidayList* holidayList() const { return holidays_; }
 
+  std::string getTitle(int maxSize) const override { return fitCalendarTitle(title, maxSize); }
   void handleEvent(textui::Event& event) override;
   textui::Palette getPalette() const override;
 
@@ -57,6 +61,7 @@ class CalendarInfoWindow : public textui::Window {
   CalendarInfoView* infoView() const { return info_; }
   CalendarNavigator* navigator() const { return navigator_; }
 
+  std::string getTitle(int maxSize) const override { return fitCalendarTitle(title, maxSize); }
   void handleEvent(textui::Event& event) override;
   textui::Palette getPalette() const override;
 

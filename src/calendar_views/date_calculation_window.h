@@ -39,6 +39,7 @@ class DateCalculationWindow : public textui::Window {
   // The last chosen date := the calendar's current date, announced.
   void takeOverDate();
 
+  std::string getTitle(int maxSize) const override { return fitCalendarTitle(title, maxSize); }
   void handleEvent(textui::Event& event) override;
   textui::Palette getPalette() const override;
 

@@ -320,3 +320,30 @@ TEST_F(CalendarWindowScreen, WindowOfACalendarAnswersTheQuestionForIt) {
 
 }  // namespace
 }  // namespace calendar_views
+
+namespace calendar_views {
+namespace {
+
+struct TitleCase {
+  const char* title;
+  int room;
+  const char* shown;
+};
+
+class CalendarTitles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(CalendarTitles, LeadingDirectoriesGiveWayFirst) {
+  EXPECT_EQ(fitCalendarTitle(GetParam().title, GetParam().room), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CalendarTitles,
+    ::testing::Values(TitleCase{"C:\\DEUTSCH.CX3 (K)", 44, "C:\\DEUTSCH.CX3 (K)"},
+                      TitleCase{"C:\\DEUTSCH.CX3 (K)", 18, "C:\\DEUTSCH.CX3 (K)"},
+                      TitleCase{"C:\\WORK\\MAIN\\PROGRAM\\DEUTSCH.CX3 (K)", 30, "...\\PROGRAM\\DEUTSCH.CX3 (K)"},
+                      TitleCase{"C:\\WORK\\MAIN\\PROGRAM\\DEUTSCH.CX3 (K)", 20, "...\\DEUTSCH.CX3 (K)"},
+                      TitleCase{"C:\\WORK\\MAIN\\PROGRAM\\DEUTSCH.CX3 (K)", 10, "C:\\WORK\\MA"},
+                      TitleCase{"OHNENAME.CX3 (B)", 10, "OHNENAME.C"}, TitleCase{"OHNENAME.CX3 (B)", 0, ""}));
+
+}  // namespace
+}  // namespace calendar_views
