@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -215,37 +216,57 @@ TEST_F(InsertTest, FullDayAsksAndCanChangeTheDay) {
   EXPECT_EQ(file->settings.changeDayFirst, 0);  // only for this insertion
 }
 
-TEST_F(InsertTest, FullFridayMovesToMondayOverAFreeWeekend) {
+struct DayChangeCase {
+  const char* what;
+  calendar::DayNumber full;  // the day whose grid 08:00-09:00 is taken
+  int hour, minute;
+  bool skipHolidays, shiftLater;
+  std::string placed;  // where the new appointment ends up
+};
+
+class DayChange : public InsertTest, public ::testing::WithParamInterface<DayChangeCase> {};
+
+TEST_P(DayChange, FullDayMovesToTheNextDay) {
+  const DayChangeCase& c = GetParam();
   calendars.addCalendar(testing_calendars::makeGermanCalendar());
   storage::FileSettings s = grid(8, 0, 9, 0, 30);
   s.changeDayFirst = 1;
-  s.skipHolidays = 1;
+  s.skipHolidays = c.skipHolidays ? 1 : 0;
+  s.shiftLater = c.shiftLater ? 1 : 0;
   openFile(s);
-  fillDay(friday, 8, 0, 9, 0, 30);
-  EXPECT_EQ(insertAt(friday, 8, 0, "neu"), insertPlaced);
-  EXPECT_TRUE(script.questions().empty());
-  EXPECT_EQ(contents().back(), "15.03.1993 08:00 neu");
+  fillDay(c.full, 8, 0, 9, 0, 30);
+  EXPECT_EQ(insertAt(c.full, c.hour, c.minute, "neu"), insertPlaced) << c.what;
+  EXPECT_TRUE(script.questions().empty()) << c.what;
+  Strings all = contents();
+  EXPECT_EQ(std::count(all.begin(), all.end(), c.placed), 1) << c.what;
+  EXPECT_EQ(all.size(), 4u) << c.what;
 }
 
-TEST_F(InsertTest, WithoutSkippingHolidaysTheSaturdayIsTaken) {
-  calendars.addCalendar(testing_calendars::makeGermanCalendar());
-  storage::FileSettings s = grid(8, 0, 9, 0, 30);
-  s.changeDayFirst = 1;
-  s.skipHolidays = 0;
-  openFile(s);
-  fillDay(friday, 8, 0, 9, 0, 30);
-  EXPECT_EQ(insertAt(friday, 8, 0, "neu"), insertPlaced);
-  EXPECT_EQ(contents().back(), "13.03.1993 08:00 neu");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DayChange,
+    ::testing::Values(
+        DayChangeCase{"full Friday, free weekend skipped: Monday", friday, 8, 0, true, true, "15.03.1993 08:00 neu"},
+        DayChangeCase{"full Friday, weekend not skipped: Saturday", friday, 8, 0, false, true,
+                      "13.03.1993 08:00 neu"},
+        DayChangeCase{"earlier times: the day before at the grid end", tuesday, 8, 30, true, false,
+                      "08.03.1993 09:00 neu"},
+        DayChangeCase{"full Monday, earlier times over the weekend: Friday", day(15, 3, 1993), 8, 0, true, false,
+                      "12.03.1993 09:00 neu"},
+        DayChangeCase{"Easter Monday skipped as a holiday", day(9, 4, 1993), 8, 0, true, true,
+                      "13.04.1993 08:00 neu"}));
 
-TEST_F(InsertTest, BackwardDayChangeStartsAtTheGridEnd) {
+TEST_F(InsertTest, AfterTheLastDayOfTheCalendarItAsksInstead) {
   storage::FileSettings s = grid(8, 0, 9, 0, 30);
   s.changeDayFirst = 1;
-  s.shiftLater = 0;
   openFile(s);
-  fillDay(tuesday, 8, 0, 9, 0, 30);
-  EXPECT_EQ(insertAt(tuesday, 8, 30, "neu"), insertPlaced);
-  EXPECT_EQ(contents().front(), "08.03.1993 09:00 neu");
+  const calendar::DayNumber last = day(31, 12, 2399);
+  fillDay(last, 8, 0, 9, 0, 30);
+  script.answer(0);  // "~D~oppelt belegen"
+  EXPECT_EQ(insertAt(last, 8, 0, "neu"), insertPlaced);
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].entries, (Strings{"~D~oppelt belegen", "~A~bbrechen"}));
+  EXPECT_EQ(contents().size(), 4u);
+  EXPECT_EQ(contents()[1], "31.12.2399 08:00 neu");
 }
 
 // ---- confirmations
