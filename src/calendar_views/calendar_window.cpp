@@ -1,5 +1,7 @@
 #include "calendar_views/calendar_window.h"
 
+#include <algorithm>
+
 #include "calendar_views/calendar_events.h"
 #include "calendar_views/calendar_info_view.h"
 #include "calendar_views/calendar_navigator.h"
@@ -72,8 +74,10 @@ void TypeLetterView::draw() {
 
 namespace {
 textui::Rect infoBounds(const textui::Rect& area) {
-  int right = area.b.x - 1, bottom = area.b.y - 1;
-  return textui::Rect(right - CalendarInfoWindow::kWidth, bottom - CalendarInfoWindow::kHeight, right, bottom);
+  // On a desktop too small for the gap the window keeps to its top left corner.
+  int left = std::max(area.a.x, area.b.x - 1 - CalendarInfoWindow::kWidth);
+  int top = std::max(area.a.y, area.b.y - 1 - CalendarInfoWindow::kHeight);
+  return textui::Rect(left, top, left + CalendarInfoWindow::kWidth, top + CalendarInfoWindow::kHeight);
 }
 }  // namespace
 

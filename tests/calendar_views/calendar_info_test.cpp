@@ -115,3 +115,17 @@ TEST_F(InfoWindowScreen, FollowsAnotherCalendarAndMovesWithTheKeys) {
 
 }  // namespace
 }  // namespace calendar_views
+
+namespace calendar_views {
+namespace {
+
+TEST(CalendarInfoWindowPlace, LowerRightCornerOrTopLeftOnASmallDesktop) {
+  auto cal = testing_calendars::makeGermanCalendar();
+  CalendarInfoWindow onWide(textui::Rect(0, 0, 100, 40), *cal);
+  EXPECT_EQ(onWide.getBounds(), textui::Rect(53, 31, 99, 39));
+  CalendarInfoWindow onSmall(textui::Rect(0, 0, 40, 6), *cal);
+  EXPECT_EQ(onSmall.getBounds(), textui::Rect(0, 0, 46, 8));
+}
+
+}  // namespace
+}  // namespace calendar_views

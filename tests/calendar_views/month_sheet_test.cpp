@@ -270,6 +270,27 @@ TEST_F(CalendarWindowScreen, TwoCalendarsFollowEachOther) {
   EXPECT_EQ(region(kSheetX, kSheetY, kSheetX + 22, kSheetY + 1)[0], "    Februar  2010     ");
 }
 
+TEST_F(CalendarWindowScreen, DateInvalidForTheSheetRemovesOnlyTheHighlight) {
+  auto& cal = german("C:\\DEUTSCH.CX3", 18, 3, 1992);
+  auto& other = german("C:\\BAYERN.CX3", 18, 3, 1992);
+  open(cal);
+  play();
+  Point today = dayCell(4, 3);
+  EXPECT_EQ(backend->attr(today.x, today.y), appColor(101));
+  other.setCurrentDayNumber(calendar::noDate);
+  announce(cmCalendarChanged, &other);
+  play();
+  EXPECT_EQ(date(cal), "18.3.1992");
+  EXPECT_EQ(backend->attr(today.x, today.y), appColor(99));
+  EXPECT_EQ(sheetRows()[9], "▌16│17│18│19│20│21│22▐");
+  // Its own calendar's next change brings it back.
+  backend->pushKey(kbRight);
+  play();
+  Point next = dayCell(4, 4);
+  EXPECT_EQ(backend->attr(next.x, next.y), appColor(101));
+  EXPECT_EQ(backend->attr(today.x, today.y), appColor(99));
+}
+
 TEST_F(CalendarWindowScreen, HolidayListFollowsTheMonth) {
   auto& cal = german("C:\\DEUTSCH.CX3", 10, 11, 1994);
   CalendarWindow* w = open(cal);
