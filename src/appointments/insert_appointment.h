@@ -18,7 +18,7 @@ inline constexpr int insertFailed = 255;
 // Stores `a` (its file is a.file) at `key` or where the grid puts it. `single`: one
 // appointment entered or changed interactively (no "Übergehen" offered); batch
 // callers pass false and go on after insertSkipped. On success `a` holds its record
-// number and the key it was stored at, unless it was double-booked or left in place.
+// number and the key it was stored at.
 int insertAppointment(Appointment& a, storage::AppointmentKey key, bool single);
 
 // "Zeitraster p~r~üfen": every timed appointment off the grid goes through the
