@@ -67,7 +67,11 @@ MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLine
   disableCommand(cmNewNoteNumber);
 }
 
-MainApplication::~MainApplication() { common::setOutOfMemoryHandler({}); }
+MainApplication::~MainApplication() {
+  for (auto& undo : atDestruction)
+    if (undo) undo();
+  common::setOutOfMemoryHandler({});
+}
 
 Rect MainApplication::desktopArea(bool withInfoLine) const {
   Rect r = getExtent();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_config.h"
 #include "app/command_groups.h"
@@ -63,6 +64,9 @@ class MainApplication : public textui::Application {
   ApplicationHooks hooks;
   // Commands carried out by other subsystems, by number.
   std::map<textui::Command, std::function<void()>> commandHandlers;
+  // Run when the application goes, before anything of it is destroyed (hooks of
+  // other subsystems that point into it are taken back here).
+  std::vector<std::function<void()>> atDestruction;
   // The command a right-button press gives (0: none; 1001, 123, 1005 or 117).
   textui::Command rightButtonCommand = 0;
 

@@ -15,6 +15,8 @@
 #include "app/menu_tables.h"
 #include "app/platform_hooks.h"
 #include "app/subsystem_wiring.h"
+#include "appointments/appointment_hooks.h"
+#include "storage/appointment_file.h"
 #include "common/scripted_prompter.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -548,6 +550,17 @@ TEST_F(ApplicationTest, ShownCalendarOpensItsWindowAtTheTopLeft) {
   app->putEvent(e);
   play();
   EXPECT_TRUE(app->desktop()->windows().empty());
+}
+
+TEST_F(ApplicationTest, WiringGivesTheLowerLayersHintsAndCalendarsWhileTheApplicationLives) {
+  StartupHooks hooks;
+  wireSubsystems(*app, hooks);
+  ASSERT_TRUE(storage::storageHooks().hintText);
+  EXPECT_EQ(storage::storageHooks().hintText(1703), "Index wird neu aufgebaut ...");
+  EXPECT_EQ(appointments::appointmentHooks().calendars, &app->calendars);
+  app.reset();
+  EXPECT_FALSE(storage::storageHooks().hintText);
+  EXPECT_EQ(appointments::appointmentHooks().calendars, nullptr);
 }
 
 }  // namespace
