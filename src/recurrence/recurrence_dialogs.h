@@ -1,0 +1,53 @@
+// The recurrence dialogs ("Wiedervorlage"): one per family of rule kinds. Each opens
+// with the rule's values when the rule belongs to its family, checks what was typed
+// (the message, then the same dialog again with the values as typed) and writes the
+// rule on "O~k~"; "~C~lear" empties the rule. The caller stores the appointment
+// (edit state "recurrence changed") when the function reports a change.
+//
+//     recurrence::RecurrenceRule rule = recurrence::RecurrenceRule::decode(a.record.recurrence);
+//     if (recurrence::runRecurrenceDialog(RecurrenceFamily::daily, rule, calendars)) {
+//       rule.encode(a.record.recurrence);
+//       a.editState = appointments::esRecurrenceChanged;   // then storeAppointment
+//     }
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "calendar/calendar_set.h"
+#include "recurrence/recurrence_rule.h"
+#include "textui/view.h"
+
+namespace recurrence {
+
+// The families, with the commands of the list window that open them.
+enum class RecurrenceFamily {
+  daily,           // "Täglich", kinds 1 and 2 (cmRecurDaily 149)
+  monthlyDate,     // "Monatlich - Datum", kinds 3 and 4 (cmRecurMonthlyDate 150)
+  monthlyWeekday,  // "Monatlich - Wochentag", kind 6 (cmRecurMonthlyWeekday 158)
+  monthlyWeek,     // "Monatlich - Woche", kind 5 (cmRecurMonthlyWeek 151)
+  yearly,          // "Jährlich", kind 7 (cmRecurYearly 152)
+  weekly,          // "Wöchentlich", kind 8 (cmRecurWeekly 153)
+  dateWeekday,     // "Datum + Wochentag", kind 9 (cmRecurDateWeekday 154)
+  holiday,         // "Feiertag", kind 10 (cmRecurHoliday 155)
+};
+
+struct RecurrenceDialogHooks {
+  // The month view of a calendar for "Jährlich" (it moves the calendar's current
+  // date) and the information line under it. None: a one-line date field that the
+  // arrow keys step by days and weeks and PgUp/PgDn by months; no information line.
+  std::function<std::unique_ptr<textui::View>(textui::Point origin, calendar::CalendarDefinition& calendar)>
+      makeMonthView;
+  std::function<std::unique_ptr<textui::View>(const textui::Rect& bounds, calendar::CalendarDefinition& calendar)>
+      makeMonthInfoLine;
+};
+RecurrenceDialogHooks& recurrenceDialogHooks();
+
+inline constexpr textui::Command cmRecurrenceClear = 10002;
+
+// Runs the family's dialog on the rule. True when the rule was changed ("O~k~" with
+// valid entries, or "~C~lear"); false for "Zurück", Esc, or when the dialog needs a
+// main calendar and none is loaded ("Kein Kalender geladen!").
+bool runRecurrenceDialog(RecurrenceFamily family, RecurrenceRule& rule, calendar::CalendarSet& calendars);
+
+}  // namespace recurrence
