@@ -121,8 +121,9 @@ void CalendarNavigator::handleEvent(textui::Event& event) {
     case evMouseDown: {
       Step what;
       int x = makeLocal(event.mouse.where).x;
+      bool left = (event.mouse.buttons & mbLeftButton) != 0;
       clearEvent(event);
-      if (stepAtColumn(x, what)) step(what);
+      if (left && stepAtColumn(x, what)) step(what);
       return;
     }
     case evKeyDown: {

@@ -152,8 +152,9 @@ void MonthSheet::handleEvent(textui::Event& event) {
     case textui::evMouseDown: {
       textui::Point p = makeLocal(event.mouse.where);
       bool twice = event.mouse.doubleClick;
+      bool left = (event.mouse.buttons & textui::mbLeftButton) != 0;
       clearEvent(event);
-      if (p.y < 3 || p.y % 2 == 0 || p.x % 3 == 0) return;
+      if (!left || p.y < 3 || p.y % 2 == 0 || p.x % 3 == 0) return;
       int r = (p.y - 1) / 2, c = p.x / 3 + 1;
       int d = cellDay(r, c);
       if (d == 0 || !calendar_->isValidDayNumber(calendar_->currentDate())) return;

@@ -181,6 +181,8 @@ TEST_F(CalendarWindowScreen, ClickOnADayMakesItCurrentAndNothingElseDoes) {
                   Point{kSheetX + 4, kSheetY + 1}, Point{kSheetX + 4, kSheetY + 4}, Point{kSheetX + 8, kSheetY},
                   Point{kSheetX + 4, kSheetY + 3}, Point{kSheetX + 8, kSheetY + 13}, Point{kSheetX + 4, kSheetY + 14}})
     backend->pushClick(p);
+  backend->pushClick(dayCell(6, 2), mbRightButton);  // only the left button picks a day
+  backend->pushClick({kSheetX, kNavigationY}, mbRightButton);
   backend->pushAction([&] { EXPECT_EQ(date(cal), "15.3.1992"); });
   backend->pushClick(dayCell(6, 2));  // the 31st, right digit
   backend->pushAction([&] { EXPECT_EQ(date(cal), "31.3.1992"); });
