@@ -51,6 +51,8 @@ int expandRecurrence(const Appointment& original, calendar::DayNumber until, boo
   auto nextAfter = [&](calendar::DayNumber d) { return recurrence::nextOccurrence(d, rule, *cal, main); };
 
   const calendar::DayNumber start = a.record.key.day;
+  // Only past appointments are transferred; a later one would start a second series.
+  if (transfer && start > until) return insertPlaced;
   int remaining = rule.count;
   calendar::DayNumber next = nextAfter(start);
   // Without any next date nothing is changed, so the rule is not lost.

@@ -160,6 +160,11 @@ TEST_F(ExpandTest, TransferMovesPastRecurrencesUpToToday) {
                                    "08.03.1993 09:00 Montags 0", "09.03.1993 09:00 zweimal 0",
                                    "14.03.1993 09:00 zweimal 0", "15.03.1993 09:00 Montags -1",
                                    "16.03.1993 09:00 morgen -1"}));
+  Appointment future;
+  ASSERT_TRUE(readStoredAppointment(*file, 5, future));
+  ASSERT_EQ(future.record.text, "morgen");
+  EXPECT_EQ(expandRecurrence(future, today, true), insertPlaced);  // not in the past: nothing to move
+  EXPECT_EQ(withCounts().size(), 9u);
 }
 
 TEST_F(ExpandTest, PlanningChecksTheRuleAndAsksForTheLastDay) {
