@@ -17,6 +17,7 @@
 #include "textui/application.h"
 #include "textui/backend/headless_backend.h"
 #include "textui/keys.h"
+#include "textui/static_text.h"
 
 namespace recurrence {
 namespace {
@@ -388,6 +389,51 @@ TEST_F(RecurrenceDialogsTest, YearlyTakesDayAndMonthFromTheCalendar) {
   EXPECT_THAT(screen, ElementsAre("░░░░░░░░░░░░░░░║   5. 3. 1993    Alle  1  Jahre                 ║░░░░░░░░░░░░░░░"));
   main->getCurrentDate(d, m, y);
   EXPECT_EQ(d, 12);
+}
+
+// A month view as the calendar views provide it: 22 by 8 cells; a key moves its
+// calendar a week on.
+class WeekStepper : public View {
+ public:
+  WeekStepper(Point origin, calendar::CalendarDefinition& cal)
+      : View(Rect(origin.x, origin.y, origin.x + 22, origin.y + 8)), cal_(cal) {
+    options |= ofSelectable;
+  }
+  void handleEvent(Event& event) override {
+    View::handleEvent(event);
+    if (event.what == evKeyDown && event.key.keyCode == kbDown) {
+      cal_.setCurrentDayNumber(cal_.currentDate() + 7);
+      clearEvent(event);
+    }
+  }
+
+ private:
+  calendar::CalendarDefinition& cal_;
+};
+
+TEST_F(RecurrenceDialogsTest, YearlyDialogFollowsTheSizeOfTheMonthView) {
+  std::vector<Rect> infoLines;
+  recurrenceDialogHooks().makeMonthView = [](Point origin, calendar::CalendarDefinition& cal) {
+    return std::unique_ptr<View>(std::make_unique<WeekStepper>(origin, cal));
+  };
+  recurrenceDialogHooks().makeMonthInfoLine = [&](const Rect& r, calendar::CalendarDefinition&) {
+    infoLines.push_back(r);
+    return std::unique_ptr<View>(std::make_unique<StaticText>(r, "Info"));
+  };
+  RecurrenceRule r;
+  std::vector<std::string> screen;
+  snapshot(screen, 3, 4);
+  keys({kbDown, kbAltA});
+  type("3");
+  keys({kbEnter});
+  EXPECT_TRUE(run(F::yearly, r));
+  // 22 + 37 columns, centred.
+  EXPECT_THAT(screen, ElementsAre("░░░░░░░░░░╔═[■]═══════════════════ Jährlich ════════════════════════╗░░░░░░░░░░░"));
+  EXPECT_THAT(infoLines, ElementsAre(Rect(2, 11, 24, 12)));
+  EXPECT_EQ(r.kind, 7);
+  EXPECT_EQ(r.p1, 12);  // a week after 5 March
+  EXPECT_EQ(r.p2, 3);
+  EXPECT_EQ(r.p3, 3);
 }
 
 TEST_F(RecurrenceDialogsTest, WithoutAMainCalendar) {
