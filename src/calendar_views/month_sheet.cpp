@@ -155,11 +155,12 @@ void MonthSheet::handleEvent(textui::Event& event) {
       bool left = (event.mouse.buttons & textui::mbLeftButton) != 0;
       clearEvent(event);
       if (!left || p.y < 3 || p.y % 2 == 0 || p.x % 3 == 0) return;
-      int r = (p.y - 1) / 2, c = p.x / 3 + 1;
-      int d = cellDay(r, c);
-      if (d == 0 || !calendar_->isValidDayNumber(calendar_->currentDate())) return;
+      if (!calendar_->isValidDayNumber(calendar_->currentDate())) return;
       int day, month, year;
       calendar_->getCurrentDate(day, month, year);
+      fillCells(month, year);  // the date may have moved since the last draw
+      int d = cellDay((p.y - 1) / 2, p.x / 3 + 1);
+      if (d == 0) return;
       calendar_->setCurrentDate(d, month, year);
       highlight_ = true;
       announce(cmCalendarChanged, calendar_);

@@ -132,6 +132,20 @@ TEST_F(DateToolsScreen, PeriodDialogPicksBothDates) {
   EXPECT_EQ(e2, 6);
 }
 
+TEST_F(DateToolsScreen, PeriodDialogWithoutCalendarKeepsItsDates) {
+  calendar::DayNumber start = 2451545, end = 7;
+  backend->pushAction([&] {
+    EXPECT_EQ(region(24, 9, 56, 10)[0], "║  Startdatum  ▄ 2451545       ║");
+  });
+  backend->pushText("s");
+  backend->pushText("k");
+  EXPECT_TRUE(askPeriod(start, end));
+  EXPECT_EQ(start, 2451545);
+  EXPECT_EQ(end, 7);
+  ASSERT_EQ(prompts.questions().size(), 1u);
+  EXPECT_EQ(prompts.questions()[0].text, "\x03Kein Kalender geladen!");
+}
+
 TEST(DayNumberText, DateOrPlainNumber) {
   calendar::GregorianCalendar cal;
   EXPECT_EQ(dayNumberText(&cal, cal.dateToDayNumber(24, 12, 1993)), "24.12. 1993");
