@@ -64,13 +64,13 @@ PeriodDialog::PeriodDialog(calendar::DayNumber start, calendar::DayNumber end)
   startButton->helpCtx = hcPeriodStart;
   auto endButton = std::make_unique<textui::Button>(textui::Rect(2, 4, 16, 6), "~E~nddatum", cmPickEnd, textui::bfNormal);
   endButton->helpCtx = hcPeriodEnd;
-  insert(std::move(startButton));
+  textui::View* first = insert(std::move(startButton));
   startText_ = insert(std::make_unique<textui::StaticText>(textui::Rect(17, 2, 30, 3), dayNumberText(pickerCalendar(), start)));
   insert(std::move(endButton));
   endText_ = insert(std::make_unique<textui::StaticText>(textui::Rect(17, 4, 30, 5), dayNumberText(pickerCalendar(), end)));
   insert(textui::okButton(textui::Rect(4, 7, 14, 9)));
   insert(textui::backButton(textui::Rect(18, 7, 28, 9)));
-  selectNext(false);
+  first->select();
 }
 
 void PeriodDialog::setStart(calendar::DayNumber date) {

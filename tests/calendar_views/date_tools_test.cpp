@@ -11,6 +11,7 @@
 #include "calendar_views/date_picker.h"
 #include "calendar_views/month_sheet.h"
 #include "platform/cp437.h"
+#include "textui/button.h"
 
 namespace calendar_views {
 namespace {
@@ -105,6 +106,11 @@ TEST_F(DateToolsScreen, PeriodDialogPicksBothDates) {
   mainCalendar(15, 3, 1992);
   calendar::DayNumber start = day(1, 3, 1992), end = 0;
   backend->pushAction([&] {
+    auto* dialog = dynamic_cast<PeriodDialog*>(View::topView());
+    ASSERT_NE(dialog, nullptr);
+    auto* focused = dynamic_cast<Button*>(dialog->current());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->title, "~S~tartdatum");
     EXPECT_THAT(region(24, 7, 56, 13), ElementsAre(
         "╔═[■]═ Zeitraum angeben: ══════╗",
         "║                              ║",
