@@ -207,5 +207,48 @@ TEST_F(ControlsDialogTest, MouseMarksItemsFocusesListEntriesAndPressesButtons) {
   EXPECT_EQ(in.list().focused, 3);
 }
 
+// Counts the broadcasts of one command that reach the dialog's views.
+class BroadcastCounter : public View {
+ public:
+  explicit BroadcastCounter(Command c) : View(Rect(0, 0, 0, 0)), command_(c) {}
+  void handleEvent(Event& event) override {
+    if (event.what == evBroadcast && event.message.command == command_) ++count;
+  }
+  int count = 0;
+
+ private:
+  Command command_;
+};
+
+TEST_F(ControlsDialogTest, BroadcastButtonsAndButtonsOfDisabledCommands) {
+  constexpr Command cmMark = 200, cmPrint = 201;
+  View::enableCommand(cmPrint);
+  Dialog d(Rect(0, 0, 40, 8), "Knöpfe");
+  auto* counter = d.insert(std::make_unique<BroadcastCounter>(cmMark));
+  d.insert(std::make_unique<Button>(Rect(2, 2, 14, 4), "~M~arkieren", cmMark, bfBroadcast));
+  auto* print = d.insert(std::make_unique<Button>(Rect(16, 2, 28, 4), "~D~rucken", cmPrint, bfNormal));
+  d.insert(okButton(Rect(2, 5, 12, 7)));
+  backend->pushKey(kbAltM);
+  backend->pushText(" ");  // Space on the focused "Markieren"
+  backend->pushAction([&] {
+    EXPECT_EQ(counter->count, 2);
+    EXPECT_TRUE(d.getState(sfModal));  // a broadcast does not end the dialog
+    View::disableCommand(cmPrint);
+  });
+  backend->pushPause(50);    // the idle step tells the controls
+  backend->pushKey(kbAltD);  // the command set changed: "Drucken" is greyed and does nothing
+  backend->pushAction([&] {
+    EXPECT_TRUE(print->getState(sfDisabled));
+    EXPECT_TRUE(d.getState(sfModal));
+    EXPECT_EQ(backend->attr(print->makeGlobal(Point{2, 0}).x, print->makeGlobal(Point{2, 0}).y),
+              print->getColor(0x04) & 0xFF);
+  });
+  backend->pushKey(kbEnter);  // the focused "Markieren" has taken Enter over
+  backend->pushAction([&] { EXPECT_EQ(counter->count, 3); });
+  backend->pushKey(kbAltK);
+  EXPECT_EQ(app->executeDialog(d), cmOK);
+  View::enableCommand(cmPrint);
+}
+
 }  // namespace
 }  // namespace textui::testing
