@@ -3,6 +3,8 @@
 #include "common/file_services.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
+#include "textui/application.h"
+#include "textui/file_dialog.h"
 
 namespace appointments {
 
@@ -22,9 +24,14 @@ std::string completeAppointmentFileName(std::string_view typed) {
 
 std::string askLoadFileName(bool mustExist) {
   constexpr std::string_view mask = "*.TQ7", title = "Termine laden", label = "~D~ateiname";
-  std::optional<std::string> typed = loadFileDialogHooks().fileDialog
-                                         ? loadFileDialogHooks().fileDialog(mask, title, label)
-                                         : common::prompter().askText(title, label, "", 79);
+  std::optional<std::string> typed;
+  if (loadFileDialogHooks().fileDialog) {
+    typed = loadFileDialogHooks().fileDialog(mask, title, label);
+  } else if (textui::Application::current() != nullptr) {
+    typed = textui::fileDialog(std::string(mask), std::string(title), std::string(label), appointmentFileHistory);
+  } else {
+    typed = common::prompter().askText(title, label, "", 79);
+  }
   if (!typed) return {};
   std::string name = completeAppointmentFileName(*typed);
   if (name.empty()) return {};

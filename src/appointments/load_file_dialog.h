@@ -1,6 +1,7 @@
 // "Termine laden": asks for the name of an appointment file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,9 +9,13 @@
 
 namespace appointments {
 
+// The history list of the names typed for appointment files.
+inline constexpr std::uint8_t appointmentFileHistory = 2;
+
 struct LoadFileDialogHooks {
-  // The framework's file dialog with a wildcard, a title and an input label: the
-  // name chosen or typed, nothing when cancelled. None: the prompter's text question.
+  // Stands in for the file dialog (wildcard, title, input label): the name chosen
+  // or typed, nothing when cancelled. None: the framework's file dialog, or the
+  // prompter's text question when no application runs.
   std::function<std::optional<std::string>(std::string_view mask, std::string_view title, std::string_view label)>
       fileDialog;
 };

@@ -140,5 +140,26 @@ TEST_F(SmallDialogsTest, LoadFileNameIsCompletedAndChecked) {
   EXPECT_EQ(asked.front(), "*.TQ7|Termine laden|~D~ateiname");
 }
 
+TEST_F(SmallDialogsTest, LoadFileNameThroughTheFileDialog) {
+  { std::ofstream(drive.host("TERMINE.TQ7")) << "x"; }
+  { std::ofstream(drive.host("PRIVAT.TXT")) << "x"; }
+  std::vector<std::string> screen;
+  snapshot(screen, 0, 25);
+  type("termine");
+  keys({kbEnter});
+  EXPECT_EQ(askLoadFileName(true), drive.dos("TERMINE.TQ7"));
+  EXPECT_TRUE(messages().empty());
+  // The dialog lists only appointment files under its title.
+  std::string all;
+  for (const std::string& row : screen) all += row + "\n";
+  EXPECT_THAT(all, ::testing::HasSubstr("Termine laden"));
+  EXPECT_THAT(all, ::testing::HasSubstr("Dateiname"));
+  EXPECT_THAT(all, ::testing::HasSubstr("TERMINE.TQ7"));
+  EXPECT_THAT(all, ::testing::Not(::testing::HasSubstr("PRIVAT.TXT")));
+
+  keys({kbEsc});
+  EXPECT_EQ(askLoadFileName(true), "");
+}
+
 }  // namespace
 }  // namespace appointments
