@@ -13,6 +13,8 @@ inline constexpr textui::Command cmCalendarQuery = 1016;       // which window s
 inline constexpr textui::Command cmCalendarEdited = 1023;      // names or rules edited
 inline constexpr textui::Command cmCalendarDateChosen = 1025;  // a day was chosen
 inline constexpr textui::Command cmTakeOverDate = 1026;        // "~D~atum übernehmen" pressed
+// Asks the window in the information to close (its holiday list ran out of memory).
+inline constexpr textui::Command cmCloseCalendarWindow = 10101;
 // The menu command "Neues ~D~atum", handled by the focused calendar window.
 inline constexpr textui::Command cmCalendarNewDate = 108;
 

@@ -36,17 +36,18 @@ bool MonthHolidayList::update(bool force) {
   calendar_->getCurrentDate(day, month, year);
   if (!force && month == builtMonth_ && year == builtYear_) return true;
   std::vector<std::string> fresh;
-  if (!calendar_->listHolidaysOfMonth(fresh)) {
+  if (!buildLines(fresh)) {
     failed_ = true;
     lines_.clear();
     range_ = 0;
     common::reportOutOfMemory();
-    // The window cannot show its month: it closes once this event is done.
+    // The window cannot show its month: it is closed by the next event (this may
+    // run while the screen is drawn, when nothing may be removed).
     for (textui::Group* g = owner(); g != nullptr; g = g->owner())
       if (auto* w = dynamic_cast<textui::Window*>(g)) {
         textui::Event e;
-        e.what = textui::evCommand;
-        e.message.command = textui::cmClose;
+        e.what = textui::evBroadcast;
+        e.message.command = cmCloseCalendarWindow;
         e.message.infoPtr = w;
         putEvent(e);
         break;
@@ -78,6 +79,11 @@ void MonthHolidayList::draw() {
 void MonthHolidayList::handleEvent(textui::Event& event) {
   ListViewer::handleEvent(event);
   if (event.what != textui::evBroadcast) return;
+  if (event.message.command == cmCloseCalendarWindow && owner() != nullptr && event.message.infoPtr == owner()) {
+    clearEvent(event);
+    if (owner()->owner() != nullptr) owner()->owner()->destroy(owner());
+    return;
+  }
   if (event.message.command == cmCalendarChanged) {
     update();
     drawView();

@@ -22,6 +22,9 @@ class MonthHolidayList : public textui::ListViewer {
   // is shown and the window is asked to close.
   bool update(bool force = false);
 
+  // The lines of the current month; false when memory ran out.
+  virtual bool buildLines(std::vector<std::string>& lines) const { return calendar_->listHolidaysOfMonth(lines); }
+
   std::string getText(int item, int maxLen) const override;
   void draw() override;
   void handleEvent(textui::Event& event) override;

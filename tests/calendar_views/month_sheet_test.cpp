@@ -9,6 +9,7 @@
 #include "calendar_views/calendar_window.h"
 #include "calendar_views/month_holiday_list.h"
 #include "calendar_views/month_sheet.h"
+#include "common/out_of_memory.h"
 #include "platform/cp437.h"
 
 namespace calendar_views {
@@ -367,6 +368,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"C:\\WORK\\MAIN\\PROGRAM\\DEUTSCH.CX3 (K)", 20, "...\\DEUTSCH.CX3 (K)"},
                       TitleCase{"C:\\WORK\\MAIN\\PROGRAM\\DEUTSCH.CX3 (K)", 10, "C:\\WORK\\MA"},
                       TitleCase{"OHNENAME.CX3 (B)", 10, "OHNENAME.C"}, TitleCase{"OHNENAME.CX3 (B)", 0, ""}));
+
+}  // namespace
+}  // namespace calendar_views
+
+namespace calendar_views {
+namespace {
+
+// A holiday list whose next build runs out of memory.
+class StarvedHolidayList : public MonthHolidayList {
+ public:
+  using MonthHolidayList::MonthHolidayList;
+  bool starved = false;
+  bool buildLines(std::vector<std::string>& lines) const override {
+    return !starved && MonthHolidayList::buildLines(lines);
+  }
+};
+
+class HolidayListMemory : public testing::CalendarScreen {};
+
+TEST_F(HolidayListMemory, OutOfMemoryIsReportedAndTheWindowCloses) {
+  int reports = 0;
+  common::setOutOfMemoryHandler([&] { ++reports; });
+  auto& cal = german("C:\\DEUTSCH.CX3", 15, 11, 1994);
+  Window* w = app->insertWindow(std::make_unique<Window>(Rect(1, 1, 40, 12), "K", wnNoNumber));
+  auto* list = w->insert(std::make_unique<StarvedHolidayList>(Rect(1, 1, 30, 10), cal, nullptr, nullptr));
+  play();
+  EXPECT_EQ(list->lines().size(), 2u);
+  EXPECT_TRUE(app->desktop()->contains(w));
+  list->starved = true;
+  backend->pushKey(kbNoKey);
+  backend->pushAction([&] {
+    cal.setCurrentDate(1, 12, 1994);  // a new month, drawn without any notice
+    w->drawView();
+  });
+  play();
+  play();  // the close request waits for the next event after the failed draw
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(app->desktop()->contains(w));
+  common::setOutOfMemoryHandler({});
+}
 
 }  // namespace
 }  // namespace calendar_views
