@@ -12,6 +12,7 @@
 #include "app/app_fixture.h"
 #include "app/hint_file.h"
 #include "app/hint_status_line.h"
+#include "app/info_line_view.h"
 #include "app/menu_tables.h"
 #include "app/platform_hooks.h"
 #include "app/subsystem_wiring.h"
@@ -561,6 +562,15 @@ TEST_F(ApplicationTest, WiringGivesTheLowerLayersHintsAndCalendarsWhileTheApplic
   app.reset();
   EXPECT_FALSE(storage::storageHooks().hintText);
   EXPECT_EQ(appointments::appointmentHooks().calendars, nullptr);
+}
+
+TEST_F(ApplicationTest, InfoLineFollowsALargerScreen) {
+  backend->pushResize(100, 30);
+  play();
+  EXPECT_EQ(app->desktop()->getBounds(), Rect(0, 1, 100, 28));
+  EXPECT_NE(backend->line(28).find("Bytes frei"), std::string::npos) << backend->line(28);
+  EXPECT_EQ(backend->line(29).substr(0, 11), " Alt-X Exit");
+  EXPECT_EQ(app->infoLine()->size().x, 100);
 }
 
 }  // namespace
