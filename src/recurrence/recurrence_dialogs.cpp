@@ -577,4 +577,26 @@ bool runRecurrenceDialog(RecurrenceFamily family, RecurrenceRule& rule, calendar
   }
 }
 
+bool runRecurrenceDialog(RecurrenceFamily family, std::array<std::uint8_t, RecurrenceRule::size>& ruleBytes,
+                         calendar::CalendarSet& calendars) {
+  RecurrenceRule rule = RecurrenceRule::decode(ruleBytes);
+  if (!runRecurrenceDialog(family, rule, calendars)) return false;
+  rule.encode(ruleBytes);
+  return true;
+}
+
+std::optional<RecurrenceFamily> recurrenceFamilyOf(textui::Command command) {
+  switch (command) {
+    case 149: return RecurrenceFamily::daily;
+    case 150: return RecurrenceFamily::monthlyDate;
+    case 151: return RecurrenceFamily::monthlyWeek;
+    case 152: return RecurrenceFamily::yearly;
+    case 153: return RecurrenceFamily::weekly;
+    case 154: return RecurrenceFamily::dateWeekday;
+    case 155: return RecurrenceFamily::holiday;
+    case 158: return RecurrenceFamily::monthlyWeekday;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace recurrence

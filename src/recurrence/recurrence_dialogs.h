@@ -11,8 +11,11 @@
 //     }
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "calendar/calendar_set.h"
 #include "recurrence/recurrence_rule.h"
@@ -49,5 +52,11 @@ inline constexpr textui::Command cmRecurrenceClear = 10002;
 // valid entries, or "~C~lear"); false for "Zurück", Esc, or when the dialog needs a
 // main calendar and none is loaded ("Kein Kalender geladen!").
 bool runRecurrenceDialog(RecurrenceFamily family, RecurrenceRule& rule, calendar::CalendarSet& calendars);
+// The same on the 17 rule bytes of a stored appointment record.
+bool runRecurrenceDialog(RecurrenceFamily family, std::array<std::uint8_t, RecurrenceRule::size>& ruleBytes,
+                         calendar::CalendarSet& calendars);
+
+// The family of a list window's recurrence command (149 ... 155, 158), or nothing.
+std::optional<RecurrenceFamily> recurrenceFamilyOf(textui::Command command);
 
 }  // namespace recurrence

@@ -453,5 +453,32 @@ TEST_F(RecurrenceDialogsTest, WithoutAMainCalendar) {
   }
 }
 
+TEST_F(RecurrenceDialogsTest, StoredBytesAndCommands) {
+  // A holiday rule keeps every one of its bytes when it comes back unchanged.
+  RecurrenceRule r;
+  type("-7");
+  keys({kbAltE, kbDown, kbDown, kbDown, kbEnter});
+  ASSERT_TRUE(run(F::holiday, r));
+  std::array<std::uint8_t, RecurrenceRule::size> bytes = r.bytes();
+  const auto before = bytes;
+  keys({kbEnter});
+  EXPECT_TRUE(runRecurrenceDialog(F::holiday, bytes, calendars));
+  EXPECT_EQ(bytes, before);
+  keys({kbEsc});
+  bytes[1] = 9;
+  EXPECT_FALSE(runRecurrenceDialog(F::holiday, bytes, calendars));
+  EXPECT_EQ(bytes[1], 9);
+
+  EXPECT_EQ(recurrenceFamilyOf(149), F::daily);
+  EXPECT_EQ(recurrenceFamilyOf(150), F::monthlyDate);
+  EXPECT_EQ(recurrenceFamilyOf(151), F::monthlyWeek);
+  EXPECT_EQ(recurrenceFamilyOf(152), F::yearly);
+  EXPECT_EQ(recurrenceFamilyOf(153), F::weekly);
+  EXPECT_EQ(recurrenceFamilyOf(154), F::dateWeekday);
+  EXPECT_EQ(recurrenceFamilyOf(155), F::holiday);
+  EXPECT_EQ(recurrenceFamilyOf(158), F::monthlyWeekday);
+  EXPECT_FALSE(recurrenceFamilyOf(156).has_value());
+}
+
 }  // namespace
 }  // namespace recurrence
