@@ -8,6 +8,7 @@
 #include "appointments/time_text.h"
 #include "entry_dialogs_fixture.h"
 #include "platform/cp437.h"
+#include "textui/control_commands.h"
 
 namespace appointments {
 namespace {
@@ -75,6 +76,20 @@ TEST_F(EntryDialogTest, WithATimeGridTheDurationFieldIsLeftOut) {
               ElementsAre("░║ Datum  ▄      Uhrzeit:                       Notiz  ▄    Ok    ▄  Zurück  ▄║░",
                           "░║ ▀▀▀▀▀▀▀▀                                    ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀║░",
                           "░║  5. 3. 1993                            min (keine)                         ║░"));
+}
+
+TEST_F(EntryDialogTest, TabVisitsTheControlsInTheirOrder) {
+  Appointment a = stored(day(5, 3, 1993), 9, 30, "Arzt", 45);
+  std::vector<HelpContext> seen;
+  for (int i = 0; i < 8; ++i) {
+    backend->pushAction([&] { seen.push_back(app->currentHelpCtx()); });
+    keys({kbTab});
+  }
+  keys({kbEsc});
+  EXPECT_FALSE(editAppointment(a));
+  // Text, date button, time, duration, note button, O~k~, ~Z~urück, and round again.
+  EXPECT_THAT(seen, ElementsAre(hcEntryText, hcEntryDate, hcEntryTime, hcEntryDuration, hcEntryNote,
+                                hcOkButton, hcBackButton, hcEntryText));
 }
 
 TEST_F(EntryDialogTest, DataRecordOfTimedAndUntimedEntries) {
