@@ -83,6 +83,28 @@ TEST_F(DateToolsScreen, PickerDoubleClickAndButtons) {
   EXPECT_EQ(pickDate("Datum eingeben"), day(5, 3, 1993));
 }
 
+TEST_F(DateToolsScreen, HelpContextsOfTheCalendarWindowsAndThePicker) {
+  auto& cal = mainCalendar(15, 3, 1992);
+  std::vector<HelpContext> seen;
+  auto note = [&] { backend->pushAction([&] { seen.push_back(app->currentHelpCtx()); }); };
+  note();                        // the month sheet
+  backend->pushKey(kbTab);
+  note();                        // "O~k~"
+  backend->pushKey(kbTab);
+  note();                        // "~Z~urück"
+  pickDate("Datum eingeben");
+  EXPECT_EQ(seen, (std::vector<HelpContext>{1317, 1315, 1316}));
+  openCalendarWindow(cal, {1, 1});
+  play();
+  EXPECT_EQ(app->currentHelpCtx(), 1181);
+  openCalendarInfoWindow(cal);
+  play();
+  EXPECT_EQ(app->currentHelpCtx(), 1183);
+  openDateCalculationWindow(cal);
+  play();
+  EXPECT_EQ(app->currentHelpCtx(), 1184);
+}
+
 TEST_F(DateToolsScreen, PickerWithoutCalendar) {
   EXPECT_EQ(pickDate("Datum eingeben"), calendar::noDate);
   ASSERT_EQ(prompts.questions().size(), 1u);
