@@ -1,0 +1,180 @@
+// Today's list: which coming appointments the preview announces (own preview days in
+// calendar or working days, the global preview days, the bound of 100 working days),
+// the question about past appointments, and the automatic transfer before the list
+// is built. The system date is fixed for each test.
+#include <gtest/gtest.h>
+
+#include "appointments/today_list.h"
+#include "list_fixture.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "recurrence/recurrence_rule.h"
+
+namespace appointments::testing_support {
+namespace {
+
+class TodayListTest : public ListWindowTest {
+ protected:
+  void SetUp() override {
+    ListWindowTest::SetUp();
+    todaySettings() = TodaySettings{};
+    openFile();
+  }
+  void TearDown() override {
+    todaySettings() = TodaySettings{};
+    ListWindowTest::TearDown();
+  }
+  void setToday(int d, int m, int y) { clock_ = std::make_unique<platform::ScopedClock>(platform::DateTime{y, m, d, 10, 0, 0, 0}); }
+
+  std::int32_t putPreview(calendar::DayNumber d, std::string text, int previewDays, bool workingDays) {
+    Appointment a = make(d, 12, 0, std::move(text));
+    a.record.previewDays = static_cast<std::int16_t>(previewDays);
+    a.record.previewInWorkingDays = workingDays ? 1 : 0;
+    a.editState = esKeyChanged;
+    EXPECT_TRUE(storeAppointment(a, *file));
+    return a.recordNumber;
+  }
+  // The texts the preview adds to an empty list.
+  std::vector<std::string> preview(int globalDays) {
+    AppointmentList l;
+    l.file = file.get();
+    loadPreviewAndPast(l, globalDays, true, false);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < l.size(); ++i) out.push_back(l.at(i).record.text);
+    return out;
+  }
+
+  std::unique_ptr<platform::ScopedClock> clock_;
+};
+
+struct PreviewCase {
+  const char* name;
+  int today[3];   // day, month, year (German calendar)
+  int due[3];
+  int ownDays;
+  bool workingDays;
+  int globalDays;
+  bool announced;
+};
+
+class PreviewTest : public TodayListTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(PreviewTest, AnnouncedOrNot) {
+  const PreviewCase& c = GetParam();
+  setToday(c.today[0], c.today[1], c.today[2]);
+  putPreview(day(c.due[0], c.due[1], c.due[2]), "X", c.ownDays, c.workingDays);
+  EXPECT_EQ(preview(c.globalDays).size(), c.announced ? 1u : 0u);
+}
+
+// 5 March 1993 is a Friday; 8 March the Monday after.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewTest,
+    ::testing::Values(
+        PreviewCase{"TomorrowOwnOneDay", {1, 3, 1993}, {2, 3, 1993}, 1, false, 0, true},
+        PreviewCase{"TomorrowOwnNone", {1, 3, 1993}, {2, 3, 1993}, 0, false, 0, false},
+        PreviewCase{"TomorrowGlobalOneDay", {1, 3, 1993}, {2, 3, 1993}, 0, false, 1, true},
+        PreviewCase{"MondayFromFridayOneWorkingDay", {5, 3, 1993}, {8, 3, 1993}, 1, true, 0, true},
+        PreviewCase{"MondayFromFridayOneCalendarDay", {5, 3, 1993}, {8, 3, 1993}, 1, false, 0, false},
+        PreviewCase{"MondayFromFridayTwoCalendarDays", {5, 3, 1993}, {8, 3, 1993}, 2, false, 0, false},
+        PreviewCase{"MondayFromFridayThreeCalendarDays", {5, 3, 1993}, {8, 3, 1993}, 3, false, 0, true},
+        PreviewCase{"GlobalHundredDays", {1, 3, 1993}, {9, 6, 1993}, 0, false, 100, true},
+        PreviewCase{"BeyondHundredWorkingDays", {1, 3, 1993}, {1, 9, 1993}, 99, true, 100, false},
+        PreviewCase{"TodayIsNotPreview", {1, 3, 1993}, {1, 3, 1993}, 99, false, 100, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(TodayListTest, WorkingDayPreviewAgainstCountedWorkingDays) {
+  setToday(1, 3, 1993);
+  // Every day of a year, each asking for 99 working days; with the global 100 days
+  // the first 100 calendar days come too.
+  const calendar::DayNumber today = day(1, 3, 1993);
+  std::vector<std::string> expected;
+  int working = 0;
+  for (int i = 1; i <= 365; ++i) {
+    if (!mainCal->isFreeDayNumber(today + i - 1)) ++working;
+    putPreview(today + i, "T" + std::to_string(i), 99, true);
+    if (working <= 99 || i <= 100) expected.push_back("T" + std::to_string(i));
+  }
+  ASSERT_GT(expected.size(), 120u);  // the working days reach further than the calendar days
+  EXPECT_EQ(preview(100), expected);
+}
+
+TEST_F(TodayListTest, PastAppointmentsOnlyWithTheQuestionAndYes) {
+  setToday(10, 3, 1993);
+  put(day(1, 3, 1993), 9, 0, "Vorbei");
+  put(day(10, 3, 1993), 9, 0, "Heute");
+  struct Case {
+    bool ask;
+    int answer;
+    bool shown;
+  };
+  for (Case c : {Case{false, 0, false}, Case{true, common::cmNo, false}, Case{true, common::cmCancel, false},
+                 Case{true, common::cmYes, true}}) {
+    script.clear();
+    todaySettings().askForPastAppointments = [c] { return c.ask; };
+    if (c.ask) script.answer(c.answer);
+    AppointmentList l;
+    l.file = file.get();
+    loadPreviewAndPast(l, 0, true, false);
+    EXPECT_EQ(l.size(), c.shown ? 1u : 0u) << c.ask << " " << c.answer;
+    EXPECT_EQ(l.withPast, c.shown);
+    EXPECT_EQ(script.questions().size(), c.ask ? 1u : 0u);
+    if (c.ask) {
+      EXPECT_EQ(script.questions()[0].text, std::string("\x03Zurückliegende Termine anzeigen?"_cp));
+    }
+  }
+  // Reloading a list that had them adds them without a question.
+  script.clear();
+  AppointmentList again;
+  again.file = file.get();
+  loadPreviewAndPast(again, 0, false, true);
+  EXPECT_EQ(again.size(), 1u);
+  EXPECT_TRUE(script.questions().empty());
+}
+
+TEST_F(TodayListTest, OpensAWindowOnlyWhenSomethingIsDue) {
+  setToday(10, 3, 1993);
+  put(day(20, 3, 1993), 9, 0, "Spaeter");
+  file.reset();  // the list opens the file itself
+  EXPECT_FALSE(openTodayList(name, 0));
+  EXPECT_EQ(app->desktop()->windows().size(), 0u);
+  EXPECT_TRUE(messages().empty());  // named files give no message
+  EXPECT_EQ(loadedFiles().size(), 0u);  // and are released again
+  EXPECT_TRUE(openTodayList(name, 10));
+  ASSERT_EQ(app->desktop()->windows().size(), 1u);
+  auto* w = dynamic_cast<AppointmentListWindow*>(app->desktop()->windows()[0]);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->title, loadedFiles().files()[0]->dataName);
+  const AppointmentList& l = *w->listView()->list();
+  EXPECT_TRUE(l.withPreview);
+  EXPECT_EQ(l.previewDays, 10);
+  EXPECT_EQ(texts(*w->listView()), std::vector<std::string>{"Spaeter"});
+}
+
+TEST_F(TodayListTest, AutomaticTransferMovesAWeeklyAppointmentOnFirst) {
+  setToday(22, 3, 1993);  // a Monday
+  Appointment a = make(day(1, 3, 1993), 9, 0, "Wochenbesprechung");
+  recurrence::RecurrenceRule rule;
+  rule.calendarLetter = 'G';
+  rule.count = -1;
+  rule.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
+  rule.p1 = 1;
+  rule.p2 = 0;  // Monday
+  rule.startDay = day(1, 3, 1993);
+  a.record.recurrence = rule.bytes();
+  a.editState = esKeyChanged;
+  ASSERT_TRUE(storeAppointment(a, *file));
+  file.reset();
+  for (bool transfer : {false, true}) {
+    todaySettings().autoTransfer = [transfer] { return transfer; };
+    const bool opened = openTodayList(name, 0);
+    EXPECT_EQ(opened, transfer);
+    if (!opened) continue;
+    auto* w = dynamic_cast<AppointmentListWindow*>(app->desktop()->windows()[0]);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->listView()->list()->size(), 1u);
+    EXPECT_EQ(w->listView()->list()->at(0).record.key.day, day(22, 3, 1993));
+  }
+}
+
+}  // namespace
+}  // namespace appointments::testing_support
