@@ -1,0 +1,143 @@
+// --today and --list: an appointment file, looked for like one named with "/h",
+// after MV4.CFG (and the --config file) and their calendars, exactly as the program
+// starts; the lists are built and shown by the list windows' own functions.
+#include <string>
+#include <vector>
+
+#include "app/batch_context.h"
+#include "app/batch_mode.h"
+#include "app/platform_hooks.h"
+#include "app/startup.h"
+#include "appointments/appointment_hooks.h"
+#include "appointments/appointment_list.h"
+#include "appointments/appointment_list_view.h"
+#include "appointments/appointment_store.h"
+#include "appointments/expand_recurrence.h"
+#include "appointments/loaded_files.h"
+#include "appointments/today_list.h"
+#include "calendar_views/placeholders.h"
+#include "common/search_pattern.h"
+#include "platform/cp437.h"
+
+namespace app {
+
+namespace {
+
+// The hooks of the appointment logic point into the context while a command runs.
+class AppointmentSession {
+ public:
+  AppointmentSession(BatchContext& context, const AppConfig& config, calendar::DayNumber today) {
+    appointments::AppointmentHooks& hooks = appointments::appointmentHooks();
+    saved_ = hooks;
+    savedToday_ = appointments::todaySettings();
+    hooks.calendars = &context.calendars;
+    hooks.displayText = [&context, today](const appointments::Appointment& a) {
+      return calendar_views::expandPlaceholders(a.record.text, a.record, context.calendars, today,
+                                                calendar_views::TextOrigin::ownText);
+    };
+    appointments::todaySettings().autoTransfer = [v = config.autoTransfer] { return v; };
+    appointments::todaySettings().askForPastAppointments = [v = config.askForPastAppointments] { return v; };
+  }
+  AppointmentSession(const AppointmentSession&) = delete;
+  AppointmentSession& operator=(const AppointmentSession&) = delete;
+  ~AppointmentSession() {
+    appointments::loadedFiles().disposeAll();
+    appointments::appointmentHooks() = saved_;
+    appointments::todaySettings() = savedToday_;
+  }
+
+ private:
+  appointments::AppointmentHooks saved_;
+  appointments::TodaySettings savedToday_;
+};
+
+// MV4.CFG in the current directory, then the --config file like "/c" (and --preview
+// like "/x" before it), then the calendars they name, as the start-up does it.
+AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) {
+  StartupHooks hooks;
+  hooks.showError = [&context](std::string_view text) { context.output.message(text); };
+  addPlatformHooks(hooks, context.places);
+  hooks.loadCalendar = [&context](std::string_view name) { context.calendars.loadCalendarFile(name); };
+  hooks.showCalendar = hooks.loadCalendar;
+  std::vector<std::string> parameters;
+  if (options.previewDays) parameters.push_back("/x" + std::to_string(*options.previewDays));
+  if (!options.configFile.empty()) parameters.push_back("/c" + options.configFile);
+  AppConfig config;
+  runStartup(config, parameters, hooks);
+  return config;
+}
+
+storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& options) {
+  std::string found = searchOptionFile(options.file, ".TQ7", context.places);
+  if (found.empty()) {
+    reportMissingFile(context, options.file, ".TQ7");
+    return nullptr;
+  }
+  return appointments::loadedFiles().findOrOpenFile(found);
+}
+
+// The list window's lines; an unmarked line has a blank in the mark column.
+void printList(BatchContext& context, const appointments::AppointmentList& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    appointments::Appointment a = list.at(i);
+    a.marked = false;
+    context.output.line(appointments::appointmentLine(a, 0, 1024));
+  }
+}
+
+}  // namespace
+
+int runTodayCommand(BatchContext& context, const BatchOptions& options) {
+  const AppConfig config = readConfiguration(context, options);
+  const calendar::DayNumber today = appointments::systemToday();
+  AppointmentSession session(context, config, today);
+  storage::AppointmentFile* file = openFile(context, options);
+  if (file == nullptr) return batchFailed;
+  appointments::AppointmentList list;
+  list.file = file;
+  // The steps of the today window: transfer, today, preview and past.
+  if (config.autoTransfer) appointments::transferPastRecurrences(*file, today);
+  appointments::loadPeriod(list, today, today, list.textPattern, true);
+  appointments::loadPreviewAndPast(list, config.previewDays, !options.past, options.past);
+  printList(context, list);
+  return list.empty() ? batchNothing : batchListed;
+}
+
+int runListCommand(BatchContext& context, const BatchOptions& options) {
+  const AppConfig config = readConfiguration(context, options);
+  const calendar::DayNumber today = appointments::systemToday();
+  AppointmentSession session(context, config, today);
+
+  // Dates as the date dialogs read them, in the main calendar.
+  std::unique_ptr<calendar::CalendarDefinition> scratch = calendar::CalendarSet::createEmptyCalendar('G');
+  calendar::CalendarDefinition* dates = context.calendars.mainCalendar();
+  if (dates == nullptr) dates = scratch.get();
+  calendar::DayNumber from = 0, to = appointments::openEndDay;
+  for (auto [text, day] : {std::pair{&options.from, &from}, std::pair{&options.to, &to}}) {
+    if (text->empty()) continue;
+    dates->setCurrentDayNumber(today);
+    if (!dates->parseDate(*text)) return batchFailed;  // "Ungültiges Datum!" was shown
+    *day = dates->currentDate();
+  }
+
+  storage::AppointmentFile* file = openFile(context, options);
+  if (file == nullptr) return batchFailed;
+  appointments::AppointmentList list;
+  list.file = file;
+  list.fromDay = from;
+  list.toDay = to;
+  if (options.text) {
+    list.ignoreCase = !options.caseSensitive;
+    list.textPattern = common::compilePattern(*options.text, list.ignoreCase);
+  }
+  const bool whole = appointments::loadPeriod(list, from, to, list.textPattern, list.ignoreCase);
+  printList(context, list);
+  if (!whole) return batchFailed;
+  if (list.empty()) {
+    context.output.message("Keine Termine gefunden!"_cp);
+    return batchNothing;
+  }
+  return batchListed;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// What the batch commands share while one runs: the output, the prompter, the
+// loaded calendars and the places files are looked for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/app_config.h"
+#include "app/batch_options.h"
+#include "app/batch_output.h"
+#include "app/batch_prompter.h"
+#include "app/option_file_search.h"
+#include "calendar/calendar_set.h"
+
+namespace app {
+
+struct BatchContext {
+  BatchOutput& output;
+  BatchPrompter& prompter;
+  calendar::CalendarSet calendars;
+  SearchPlaces places;
+};
+
+// "Datei <name>: Datei nicht gefunden!" on standard error, the name with the
+// default extension when it has none.
+void reportMissingFile(BatchContext& context, std::string_view name, std::string_view defaultExtension);
+
+int runTodayCommand(BatchContext& context, const BatchOptions& options);
+int runListCommand(BatchContext& context, const BatchOptions& options);
+int runHolidaysCommand(BatchContext& context, const BatchOptions& options);
+int runInfoCommand(BatchContext& context, const BatchOptions& options);
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "app/batch_mode.h"
+
+#include <cstdio>
+
+#include "app/batch_context.h"
+#include "app/command_line.h"
+#include "app/platform_hooks.h"
+#include "app/startup.h"
+#include "common/file_error.h"
+#include "platform/cp437.h"
+
+namespace app {
+
+void reportMissingFile(BatchContext& context, std::string_view name, std::string_view defaultExtension) {
+  std::string shown(name);
+  if (!hasExtension(shown)) shown += defaultExtension;
+  context.output.message(std::string("Datei "_cp) + shown + ": " +
+                         common::fileErrorText(platform::dosFileNotFound) + "!");
+}
+
+int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output,
+                 const SecretReader& readSecret) {
+  BatchParse parsed = parseBatchOptions(parameters);
+  if (!parsed.options) {
+    output.message(parsed.error);
+    output.message("Aufruf: molvenda --help"_cp);
+    return batchFailed;
+  }
+  const BatchOptions& options = *parsed.options;
+  switch (options.command) {
+    case BatchCommand::version:
+      output.line(bannerLine());
+      return batchListed;
+    case BatchCommand::help: {
+      const std::string text = batchHelpText();
+      for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        output.line(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+      }
+      return batchListed;
+    }
+    default:
+      break;
+  }
+
+  BatchPrompter prompter(output, readSecret);
+  common::ScopedPrompter installed(prompter);
+  BatchContext context{output, prompter, {}, currentSearchPlaces()};
+  int code = batchFailed;
+  switch (options.command) {
+    case BatchCommand::today: code = runTodayCommand(context, options); break;
+    case BatchCommand::list: code = runListCommand(context, options); break;
+    case BatchCommand::holidays: code = runHolidaysCommand(context, options); break;
+    case BatchCommand::info: code = runInfoCommand(context, options); break;
+    default: break;
+  }
+  output.flush();
+  return code;
+}
+
+int runBatchMode(const std::vector<std::string>& parameters) {
+  BatchOutput output(stdout, stderr, consoleIsUtf8());
+  return runBatchMode(parameters, output, readSecretFromTerminal);
+}
+
+}  // namespace app

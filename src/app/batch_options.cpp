@@ -1,0 +1,109 @@
+#include "app/batch_options.h"
+
+#include <string_view>
+
+#include "app/app_config.h"
+#include "platform/cp437.h"
+
+namespace app {
+
+namespace {
+
+std::string invalid(std::string_view what) {
+  return std::string("Ungültiger Parameter! ("_cp) + std::string(what) + ")";
+}
+
+struct CommandName {
+  std::string_view name;
+  BatchCommand command;
+};
+constexpr CommandName commandNames[] = {
+    {"--today", BatchCommand::today},     {"--list", BatchCommand::list},
+    {"--holidays", BatchCommand::holidays}, {"--info", BatchCommand::info},
+    {"--version", BatchCommand::version}, {"--help", BatchCommand::help},
+};
+
+bool takesFile(BatchCommand c) {
+  return c == BatchCommand::today || c == BatchCommand::list || c == BatchCommand::holidays ||
+         c == BatchCommand::info;
+}
+
+}  // namespace
+
+BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
+  BatchParse result;
+  if (parameters.empty()) return {std::nullopt, invalid("")};
+  BatchOptions o;
+  const CommandName* found = nullptr;
+  for (const CommandName& c : commandNames)
+    if (parameters[0] == c.name) found = &c;
+  if (found == nullptr) return {std::nullopt, invalid(parameters[0])};
+  o.command = found->command;
+
+  std::size_t i = 1;
+  if (takesFile(o.command)) {
+    if (i >= parameters.size() || parameters[i].empty() || parameters[i].starts_with("--"))
+      return {std::nullopt, invalid(parameters[0])};
+    o.file = parameters[i++];
+  }
+  // The optional year or date of --holidays and --info.
+  if ((o.command == BatchCommand::holidays || o.command == BatchCommand::info) && i < parameters.size() &&
+      !parameters[i].starts_with("--"))
+    o.yearOrDate = parameters[i++];
+
+  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list;
+  auto value = [&](std::string& out) {
+    if (i + 1 >= parameters.size()) return false;
+    out = parameters[i + 1];
+    i += 2;
+    return true;
+  };
+  while (i < parameters.size()) {
+    const std::string& p = parameters[i];
+    std::string v;
+    if (appointments && p == "--config") {
+      if (!value(o.configFile) || o.configFile.empty()) return {std::nullopt, invalid(p)};
+    } else if (o.command == BatchCommand::today && p == "--preview") {
+      std::int16_t days = 0;
+      if (!value(v)) return {std::nullopt, invalid(p)};
+      if (!parsePreviewDays(v, days)) return {std::nullopt, invalid(p + " " + v)};
+      o.previewDays = days;
+    } else if (o.command == BatchCommand::today && p == "--past") {
+      o.past = true;
+      ++i;
+    } else if (o.command == BatchCommand::list && (p == "--from" || p == "--to")) {
+      if (!value(p == "--from" ? o.from : o.to)) return {std::nullopt, invalid(p)};
+    } else if (o.command == BatchCommand::list && p == "--text") {
+      if (!value(v)) return {std::nullopt, invalid(p)};
+      o.text = v;
+    } else if (o.command == BatchCommand::list && p == "--case") {
+      o.caseSensitive = true;
+      ++i;
+    } else {
+      return {std::nullopt, invalid(p)};
+    }
+  }
+  result.options = std::move(o);
+  return result;
+}
+
+std::string batchHelpText() {
+  return std::string(
+      "Aufruf im Stapelbetrieb (ohne Bildschirm):\n"
+      "  molvenda --today <Termindatei> [--preview <Zahl>] [--past] [--config <Datei>]\n"
+      "      Termine für heute mit Voranzeige, wie /h<Termindatei>;\n"
+      "      --past fügt die zurückliegenden Termine ohne Rückfrage an\n"
+      "  molvenda --list <Termindatei> [--from <Datum>] [--to <Datum>]\n"
+      "                  [--text <Suchtext>] [--case] [--config <Datei>]\n"
+      "      Termine eines Zeitraums und/oder mit passendem Suchtext;\n"
+      "      --case unterscheidet Groß- und Kleinschreibung\n"
+      "  molvenda --holidays <Kalenderdatei> [<Jahr>]\n"
+      "      alle Feiertage des Jahres (* arbeitsfrei, - nur benannt)\n"
+      "  molvenda --info <Kalenderdatei> [<Datum>]\n"
+      "      Kalenderinformation zum Datum (ohne Angabe: heute)\n"
+      "  molvenda --version      Programmversion\n"
+      "  molvenda --help         Diesen Text anzeigen\n"
+      "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"_cp);
+}
+
+}  // namespace app

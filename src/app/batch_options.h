@@ -1,0 +1,38 @@
+// The command line of the batch mode: "--today FILE [--preview N] [--past]
+// [--config FILE]", "--list FILE [--from DATE] [--to DATE] [--text PATTERN] [--case]
+// [--config FILE]", "--holidays CALENDAR [YEAR]", "--info CALENDAR [DATE]",
+// "--version", "--help". Parameters are CP437.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class BatchCommand { today, list, holidays, info, version, help };
+
+struct BatchOptions {
+  BatchCommand command = BatchCommand::help;
+  std::string file;        // appointment file or calendar
+  std::string configFile;  // --config, read like "/c"
+  std::optional<std::int16_t> previewDays;
+  bool past = false;
+  std::string from, to;    // dates as typed
+  std::optional<std::string> text;
+  bool caseSensitive = false;
+  std::string yearOrDate;  // --holidays YEAR, --info DATE; empty: today's
+};
+
+struct BatchParse {
+  std::optional<BatchOptions> options;
+  std::string error;  // CP437 message when options is empty
+};
+
+BatchParse parseBatchOptions(const std::vector<std::string>& parameters);
+
+// The help text of the batch mode (CP437, "\n" line ends).
+std::string batchHelpText();
+
+}  // namespace app

@@ -1,0 +1,469 @@
+// The batch mode on real files in a temporary drive: what each command prints, its
+// exit code, and what it does with bad input.
+#include "app/batch_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/batch_options.h"
+#include "appointments/appointment.h"
+#include "appointments/appointment_store.h"
+#include "calendar/gregorian_calendar.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "recurrence/recurrence_rule.h"
+#include "storage/appointment_file.h"
+#include "storage/storage_status.h"
+#include "support/host_files.h"
+#include "support/temp_drive.h"
+
+namespace app {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+calendar::DayNumber day(int d, int m, int y) {
+  static const calendar::GregorianCalendar g;
+  return g.dateToDayNumber(d, m, y);
+}
+
+struct Entry {
+  calendar::DayNumber date;
+  int hour;  // -1: no time
+  int minute;
+  std::string text;  // UTF-8
+  int previewDays = 0;
+  bool inWorkingDays = false;
+  std::optional<recurrence::RecurrenceRule> recurrence = std::nullopt;
+};
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // as written (UTF-8 or CP437)
+  std::string err;
+  Strings lines() const {
+    Strings l;
+    std::size_t start = 0;
+    while (start < out.size()) {
+      std::size_t end = out.find('\n', start);
+      if (end == std::string::npos) end = out.size();
+      l.push_back(out.substr(start, end - start));
+      start = end + 1;
+    }
+    return l;
+  }
+};
+
+const std::string germanCalendar = "LADEKALENDER=DEUTSCH\r\n";
+
+class BatchModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("MV4DIR");
+    if (old != nullptr) savedProgramDir_ = old;
+    ::setenv("MV4DIR", MOLVENDA_PROGRAM_DIR, 1);
+    storage::initStorage();
+    storage::setCurrentSettings(storage::initialSettings());
+    // As installed: the configuration loads the German calendar.
+    writeHostFile("MV4.CFG", germanCalendar);
+  }
+  void TearDown() override {
+    if (savedProgramDir_)
+      ::setenv("MV4DIR", savedProgramDir_->c_str(), 1);
+    else
+      ::unsetenv("MV4DIR");
+  }
+
+  // Creates the appointment file in the current directory, stored directly.
+  void makeFile(const std::string& base, const std::vector<Entry>& entries, const std::string& password = {}) {
+    storage::AppointmentFile file;
+    ASSERT_TRUE(storage::openAppointmentFile(file, drive.dos(base + ".TQ7"), false, false));
+    ASSERT_TRUE(storage::ensureFilesOpen(file));
+    for (const Entry& e : entries) {
+      appointments::Appointment a = appointments::newAppointment(&file);
+      a.record.key = {6, e.date, static_cast<std::uint8_t>(e.hour), static_cast<std::uint8_t>(e.minute)};
+      if (e.hour < 0) a.record.key.hour = a.record.key.minute = storage::noTime;
+      a.record.text = platform::utf8ToCp437(e.text);
+      a.record.previewDays = static_cast<std::int16_t>(e.previewDays);
+      a.record.previewInWorkingDays = e.inWorkingDays ? 1 : 0;
+      if (e.recurrence) a.record.recurrence = e.recurrence->bytes();
+      a.editState = appointments::esKeyChanged;
+      ASSERT_TRUE(appointments::storeAppointment(a, file));
+    }
+    if (!password.empty()) {
+      ASSERT_TRUE(storage::changePassword(file, password));
+    }
+    storage::commitWithoutQuestion(file);
+  }
+
+  void writeHostFile(const std::string& base, const std::string& text) {
+    support::writeHostFile(drive.host(base), text);
+  }
+
+  Outcome run(const Strings& utf8Parameters, bool utf8 = true) {
+    Strings parameters;
+    for (const auto& p : utf8Parameters) parameters.push_back(platform::utf8ToCp437(p));
+    char* outBuf = nullptr;
+    char* errBuf = nullptr;
+    std::size_t outLen = 0, errLen = 0;
+    std::FILE* out = ::open_memstream(&outBuf, &outLen);
+    std::FILE* err = ::open_memstream(&errBuf, &errLen);
+    Outcome r;
+    {
+      BatchOutput output(out, err, utf8);
+      r.code = runBatchMode(parameters, output, [this](std::string_view label) -> std::optional<std::string> {
+        passwordLabels.emplace_back(label);
+        if (typedPasswords.empty()) return std::nullopt;
+        std::string p = typedPasswords.front();
+        typedPasswords.erase(typedPasswords.begin());
+        return p;
+      });
+    }
+    std::fclose(out);
+    std::fclose(err);
+    r.out.assign(outBuf, outLen);
+    r.err.assign(errBuf, errLen);
+    std::free(outBuf);
+    std::free(errBuf);
+    return r;
+  }
+
+  support::TempDrive drive;
+  support::ScopedCurrentDirectory cwd{drive.hostRoot()};
+  Strings typedPasswords;  // what the terminal gives, in order; empty: no terminal
+  Strings passwordLabels;
+
+ private:
+  std::optional<std::string> savedProgramDir_;
+};
+
+// ---- the command line
+
+TEST(BatchOptions, AcceptsEachCommandWithItsOptions) {
+  auto ok = [](const Strings& p) {
+    BatchParse r = parseBatchOptions(p);
+    EXPECT_TRUE(r.options.has_value()) << p[0] << ": " << r.error;
+    return r.options.value_or(BatchOptions{});
+  };
+  BatchOptions t = ok({"--today", "PRIVAT", "--preview", "7", "--past", "--config", "X.CFG"});
+  EXPECT_EQ(t.command, BatchCommand::today);
+  EXPECT_EQ(t.file, "PRIVAT");
+  EXPECT_EQ(t.previewDays, 7);
+  EXPECT_TRUE(t.past);
+  EXPECT_EQ(t.configFile, "X.CFG");
+  BatchOptions l = ok({"--list", "PRIVAT", "--from", "1.1.2025", "--to", "31.1.2025", "--text", "a*", "--case"});
+  EXPECT_EQ(l.from, "1.1.2025");
+  EXPECT_EQ(l.to, "31.1.2025");
+  EXPECT_EQ(l.text, "a*");
+  EXPECT_TRUE(l.caseSensitive);
+  EXPECT_EQ(ok({"--holidays", "DEUTSCH", "2025"}).yearOrDate, "2025");
+  EXPECT_EQ(ok({"--info", "DEUTSCH"}).yearOrDate, "");
+  EXPECT_EQ(ok({"--version"}).command, BatchCommand::version);
+  EXPECT_EQ(ok({"--help"}).command, BatchCommand::help);
+}
+
+TEST(BatchOptions, RefusesWhatDoesNotBelong) {
+  struct Case {
+    Strings parameters;
+    std::string error;  // UTF-8
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "Ungültiger Parameter! (--bogus)"},
+      {{"--today"}, "Ungültiger Parameter! (--today)"},
+      {{"--today", "--past"}, "Ungültiger Parameter! (--today)"},
+      {{"--today", "P", "--preview"}, "Ungültiger Parameter! (--preview)"},
+      {{"--today", "P", "--preview", "101"}, "Ungültiger Parameter! (--preview 101)"},
+      {{"--today", "P", "--preview", "7a"}, "Ungültiger Parameter! (--preview 7a)"},
+      {{"--today", "P", "--text", "x"}, "Ungültiger Parameter! (--text)"},  // --list only
+      {{"--list", "P", "--past"}, "Ungültiger Parameter! (--past)"},        // --today only
+      {{"--list", "P", "--from"}, "Ungültiger Parameter! (--from)"},
+      {{"--list", "P", "/x5"}, "Ungültiger Parameter! (/x5)"},
+      {{"--holidays", "DEUTSCH", "2025", "2026"}, "Ungültiger Parameter! (2026)"},
+      {{"--version", "x"}, "Ungültiger Parameter! (x)"},
+  };
+  for (const Case& c : cases) {
+    BatchParse r = parseBatchOptions(c.parameters);
+    EXPECT_FALSE(r.options.has_value()) << c.parameters.back();
+    EXPECT_EQ(platform::cp437ToUtf8(r.error), c.error);
+  }
+}
+
+TEST_F(BatchModeTest, UsageErrorsGoToStandardErrorWithExitTwo) {
+  Outcome r = run({"--today", "PRIVAT", "--preview", "-3"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Ungültiger Parameter! (--preview -3)\nAufruf: molvenda --help\n");
+}
+
+TEST_F(BatchModeTest, VersionAndHelp) {
+  Outcome v = run({"--version"});
+  EXPECT_EQ(v.code, 0);
+  EXPECT_EQ(v.out.rfind("Molvenda V 5.01", 0), 0u) << v.out;
+  Outcome h = run({"--help"});
+  EXPECT_EQ(h.code, 0);
+  EXPECT_NE(h.out.find("molvenda --today <Termindatei>"), std::string::npos);
+  EXPECT_NE(h.out.find("Rückgabewert: 0"), std::string::npos);
+}
+
+// ---- --today
+
+// Thursday 2 October 2025; Friday is the Day of German Unity, then the weekend.
+const platform::DateTime thursday{2025, 10, 2, 9, 0, 0, 0};
+
+std::vector<Entry> week() {
+  return {
+      {day(2, 10, 2025), 14, 30, "Zahnarzt"},
+      {day(2, 10, 2025), -1, 0, "Müll rausstellen"},
+      {day(1, 10, 2025), 8, 0, "Gestern"},
+      {day(3, 10, 2025), 10, 0, "Morgen mit Voranzeige", 1},
+      {day(4, 10, 2025), 10, 0, "Samstag ohne Voranzeige"},
+      {day(6, 10, 2025), 9, 15, "Montag, ein Werktag voraus", 1, true},
+      {day(7, 10, 2025), 9, 15, "Dienstag, zwei Werktage voraus", 1, true},
+  };
+}
+
+TEST_F(BatchModeTest, TodayListsTodayAndWhatAsksToBeAnnounced) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  // The working days count in DEUTSCH only when the configuration loads it.
+  struct Case {
+    std::string config;
+    Strings parameters;
+    Strings lines;
+  };
+  const Strings due = {" 2.10. 2025, 14:30 Zahnarzt", " 2.10. 2025,       Müll rausstellen",
+                       " 3.10. 2025, 10:00 Morgen mit Voranzeige"};
+  auto plus = [&due](Strings before, Strings after) {
+    before.insert(before.end(), due.begin(), due.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+  };
+  const Case cases[] = {
+      // Friday is a free day in DEUTSCH: Monday is one working day ahead.
+      {germanCalendar, {}, plus({}, {" 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
+      // Not in ENGLAND: two working days.
+      {"LADEKALENDER=ENGLAND\r\n", {}, due},
+      // The calendars shown at start-up are loaded too; the last one is the main one.
+      {"LADEKALENDER=DEUTSCH\r\nZEIGEKALENDER=ENGLAND\r\n", {}, due},
+      {germanCalendar, {"--preview", "2"},
+       plus({}, {" 4.10. 2025, 10:00 Samstag ohne Voranzeige", " 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
+      {germanCalendar + "VORANZEIGE=2\r\n", {},
+       plus({}, {" 4.10. 2025, 10:00 Samstag ohne Voranzeige", " 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
+      {germanCalendar, {"--past"}, plus({" 1.10. 2025, 08:00 Gestern"}, {" 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
+      // Asked for in the configuration, the question is answered "no".
+      {germanCalendar + "FRAGEZURUECKLIEGENDE=1\r\n", {}, plus({}, {" 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
+      // Without a calendar the list window shows day numbers.
+      {"", {}, {"    2460951, 14:30 Zahnarzt", "    2460951,       Müll rausstellen", "    2460952, 10:00 Morgen mit Voranzeige"}},
+  };
+  for (const Case& c : cases) {
+    writeHostFile("MV4.CFG", c.config);
+    Strings p = {"--today", "PRIVAT"};
+    p.insert(p.end(), c.parameters.begin(), c.parameters.end());
+    Outcome r = run(p);
+    EXPECT_EQ(r.code, 0) << c.config;
+    EXPECT_EQ(r.lines(), c.lines) << c.config << (c.parameters.empty() ? "" : c.parameters[0]);
+    EXPECT_EQ(r.err, "") << c.config;
+  }
+}
+
+TEST_F(BatchModeTest, ConfigFileOverridesPreviewLikeSlashC) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  writeHostFile("EXTRA.CFG", "VORANZEIGE=0\r\n");
+  Outcome r = run({"--today", "PRIVAT", "--preview", "2", "--config", "EXTRA"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.lines(), (Strings{" 2.10. 2025, 14:30 Zahnarzt", " 2.10. 2025,       Müll rausstellen",
+                                " 3.10. 2025, 10:00 Morgen mit Voranzeige",
+                                " 6.10. 2025, 09:15 Montag, ein Werktag voraus"}));
+  Outcome missing = run({"--today", "PRIVAT", "--config", "NIRGENDS"});
+  EXPECT_EQ(missing.err, "Konfigurationsdatei NIRGENDS.CFG nicht gefunden!\n");
+}
+
+TEST_F(BatchModeTest, TodayWithNothingDueEndsWithOne) {
+  platform::ScopedClock clock(thursday);
+  makeFile("LEER", {{day(1, 10, 2025), 8, 0, "Gestern"}, {day(20, 10, 2025), 8, 0, "Weit weg"}});
+  Outcome r = run({"--today", "LEER"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(BatchModeTest, TodayExpandsPlaceholdersAndTransfersWhenConfigured) {
+  platform::ScopedClock clock(thursday);
+  recurrence::RecurrenceRule weekly;
+  weekly.calendarLetter = 'G';
+  weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
+  weekly.p1 = 1;
+  weekly.p2 = 3;  // Thursday
+  weekly.count = -1;
+  weekly.startDay = day(11, 9, 2025);
+  makeFile("SERIE", {{day(11, 9, 2025), 18, 0, "Chor 100%%", 0, false, weekly}});
+  Outcome without = run({"--today", "SERIE"});
+  EXPECT_EQ(without.code, 1);
+  writeHostFile("MV4.CFG", germanCalendar + "AUTOMATISCHUEBERTRAGEN=1\r\n");
+  Outcome with = run({"--today", "SERIE"});
+  EXPECT_EQ(with.code, 0) << with.err;
+  EXPECT_EQ(with.lines(), Strings{" 2.10. 2025, 18:00 Chor 100%"});
+  // The transfer stays in the file.
+  writeHostFile("MV4.CFG", germanCalendar);
+  EXPECT_EQ(run({"--today", "SERIE"}).lines(), Strings{" 2.10. 2025, 18:00 Chor 100%"});
+}
+
+TEST_F(BatchModeTest, FilesThatCannotBeOpenedEndWithTwo) {
+  platform::ScopedClock clock(thursday);
+  const std::string garbage(1000, 'x');
+  writeHostFile("KAPUTT.TQ7", garbage);
+  Outcome damaged = run({"--today", "KAPUTT"});
+  EXPECT_EQ(damaged.code, 2);
+  EXPECT_NE(damaged.err.find("KAPUTT.TQ7: keine MV4-Termindatei!"), std::string::npos) << damaged.err;
+  EXPECT_EQ(support::readHostFile(drive.host("KAPUTT.TQ7")), garbage);
+
+  Outcome missing = run({"--today", "NIRGENDS"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "Datei NIRGENDS.TQ7: Datei nicht gefunden!\n");
+  EXPECT_FALSE(support::hostFileExists(drive.host("NIRGENDS.TQ7"))) << "a missing file was created";
+  EXPECT_EQ(run({"--list", "NIRGENDS"}).code, 2);
+}
+
+TEST_F(BatchModeTest, PasswordComesFromTheTerminalOnly) {
+  platform::ScopedClock clock(thursday);
+  makeFile("GEHEIM", {{day(2, 10, 2025), 12, 0, "Geheimes Treffen"}}, "sesam");
+  // No terminal.
+  Outcome none = run({"--today", "GEHEIM"});
+  EXPECT_EQ(none.code, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("Passwort eingeben: kein Terminal!"), std::string::npos) << none.err;
+
+  typedPasswords = {"sesam"};
+  Outcome right = run({"--today", "GEHEIM"});
+  EXPECT_EQ(right.code, 0) << right.err;
+  EXPECT_EQ(right.lines(), Strings{" 2.10. 2025, 12:00 Geheimes Treffen"});
+  EXPECT_EQ(passwordLabels.back(), "Passwort eingeben:"_cp);
+
+  typedPasswords = {"a", "b", "c"};
+  Outcome wrong = run({"--list", "GEHEIM"});
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_NE(wrong.err.find("Pech gehabt!"), std::string::npos) << wrong.err;
+}
+
+// ---- --list
+
+TEST_F(BatchModeTest, ListSelectsByPeriodAndPattern) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  struct Case {
+    Strings options;
+    int code;
+    Strings lines;
+  };
+  const Case cases[] = {
+      {{"--from", "3.10.2025", "--to", "4.10.2025"},
+       0,
+       {" 3.10. 2025, 10:00 Morgen mit Voranzeige", " 4.10. 2025, 10:00 Samstag ohne Voranzeige"}},
+      // Reversed ends are swapped; a date without a year is in the current one.
+      {{"--from", "2.10.", "--to", "1.10.2025"},
+       0,
+       {" 1.10. 2025, 08:00 Gestern", " 2.10. 2025, 14:30 Zahnarzt", " 2.10. 2025,       Müll rausstellen"}},
+      {{"--from", "6.10.2025"},
+       0,
+       {" 6.10. 2025, 09:15 Montag, ein Werktag voraus", " 7.10. 2025, 09:15 Dienstag, zwei Werktage voraus"}},
+      {{"--to", "1.10.2025"}, 0, {" 1.10. 2025, 08:00 Gestern"}},
+      {{"--text", "werktag"},
+       0,
+       {" 6.10. 2025, 09:15 Montag, ein Werktag voraus", " 7.10. 2025, 09:15 Dienstag, zwei Werktage voraus"}},
+      {{"--text", "werktag", "--case"}, 1, {}},
+      {{"--text", "Werktage", "--case"}, 0, {" 7.10. 2025, 09:15 Dienstag, zwei Werktage voraus"}},
+      {{"--text", "MÜLL"}, 0, {" 2.10. 2025,       Müll rausstellen"}},
+      {{"--text", "Mo#Vor"},
+       0,
+       {" 3.10. 2025, 10:00 Morgen mit Voranzeige", " 6.10. 2025, 09:15 Montag, ein Werktag voraus"}},
+      {{"--text", "zahn", "--from", "3.10.2025"}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    Strings p = {"--list", "PRIVAT"};
+    p.insert(p.end(), c.options.begin(), c.options.end());
+    Outcome r = run(p);
+    EXPECT_EQ(r.code, c.code) << c.options[0] << " " << c.options[1];
+    EXPECT_EQ(r.lines(), c.lines) << c.options[0] << " " << c.options[1];
+    EXPECT_EQ(r.err, c.code == 1 ? "Keine Termine gefunden!\n" : "");
+  }
+  EXPECT_EQ(run({"--list", "PRIVAT"}).lines().size(), week().size());
+  Outcome bad = run({"--list", "PRIVAT", "--from", "31.2.2025"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(bad.err, "Ungültiges Datum!\n");
+}
+
+TEST_F(BatchModeTest, OutputIsCodePage437OffAUtf8Locale) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  Outcome r = run({"--list", "PRIVAT", "--text", "müll"}, false);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, " 2.10. 2025,       M\x81ll rausstellen\n");
+}
+
+// ---- --holidays and --info
+
+TEST_F(BatchModeTest, HolidaysOfAYearInDateOrder) {
+  Outcome r = run({"--holidays", "DEUTSCH", "2025"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const Strings lines = r.lines();
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines.front(), "01.01.2025 * Neujahr");
+  EXPECT_EQ(lines.back(), "31.12.2025 - Silvester");
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("18.04.2025 * Karfreitag"));   // Easter 2025: 20 April
+  EXPECT_TRUE(has("21.04.2025 * Ostermontag"));
+  EXPECT_TRUE(has("03.10.2025 * Tag der Deutschen Einheit"));
+  EXPECT_TRUE(has("24.12.2025 - Heiligabend"));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    auto key = [](const std::string& l) { return l.substr(3, 2) + l.substr(0, 2); };
+    EXPECT_LE(key(lines[i - 1]), key(lines[i])) << lines[i];
+  }
+  // The English calendar has its own Easter and substitute days.
+  Outcome e = run({"--holidays", "ENGLAND", "2027"});
+  EXPECT_EQ(e.code, 0);
+  EXPECT_NE(e.out.find("26.03.2027 * "), std::string::npos) << e.out;  // Good Friday 2027
+
+  struct Bad {
+    Strings p;
+    std::string err;
+  };
+  const Bad bad[] = {
+      {{"--holidays", "DEUTSCH", "20x5"}, "Ungültiger Parameter! (20x5)\n"},
+      {{"--holidays", "DEUTSCH", "1581"}, "Ungültiger Parameter! (1581)\n"},
+      {{"--holidays", "DEUTSCH", "2400"}, "Ungültiger Parameter! (2400)\n"},
+      {{"--holidays", "NIRGENDS"}, "Datei NIRGENDS.CX3: Datei nicht gefunden!\n"},
+  };
+  for (const Bad& b : bad) {
+    Outcome x = run(b.p);
+    EXPECT_EQ(x.code, 2) << b.p.back();
+    EXPECT_EQ(x.err, b.err);
+  }
+}
+
+TEST_F(BatchModeTest, InfoGivesTheSixLinesWithoutMarks) {
+  platform::ScopedClock clock(thursday);
+  Outcome r = run({"--info", "DEUTSCH", "24.12.2026"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const Strings lines = r.lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " Donnerstag, 24.12. 2026 (Heiligabend)");
+  EXPECT_EQ(lines[5], " Jul. Tag: 2461399   Jul. Jahr: 6739");
+  EXPECT_EQ(r.out.find('~'), std::string::npos);
+  Outcome today = run({"--info", "DEUTSCH"});
+  EXPECT_EQ(today.lines().at(0), " Donnerstag,  2.10. 2025 (kein Feiertag)");
+  Outcome bad = run({"--info", "DEUTSCH", "32.1.2025"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(bad.err, "Ungültiges Datum!\n");
+}
+
+}  // namespace
+}  // namespace app
