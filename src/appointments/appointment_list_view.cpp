@@ -4,6 +4,7 @@
 
 #include "appointments/appointment_detail_panel.h"
 #include "appointments/appointment_hooks.h"
+#include "appointments/appointment_list_window.h"
 #include "appointments/appointment_notices.h"
 #include "appointments/appointment_store.h"
 #include "appointments/loaded_files.h"
@@ -97,6 +98,18 @@ void AppointmentListView::listChanged() {
   setRange(list_ ? static_cast<int>(list_->size()) : 0);
   drawView();
   notifyChanged();
+}
+
+bool AppointmentListView::isActive() const {
+  if (isActive_) return true;
+  textui::Group* window = owner();
+  textui::Group* desktop = window != nullptr ? window->owner() : nullptr;
+  if (desktop == nullptr) return false;
+  for (std::size_t i = 0; i < desktop->count(); ++i) {
+    textui::View* v = desktop->at(i);
+    if (dynamic_cast<AppointmentListWindow*>(v) != nullptr) return v == window;
+  }
+  return false;
 }
 
 bool AppointmentListView::mayClose() {
@@ -231,7 +244,7 @@ void AppointmentListView::handleBroadcast(textui::Event& event) {
 void AppointmentListView::receiveStored(const Appointment& a) {
   bool inRange = a.record.key.day >= list_->fromDay && a.record.key.day <= list_->toDay &&
                  common::matchPattern(shownText(a), list_->textPattern, list_->ignoreCase);
-  if (!inRange && !isActive_) return;
+  if (!inRange && !isActive()) return;
   Appointment copy = a;
   copy.file = list_->file;
   copy.marked = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appointments/appointment_list.h"
+#include "recurrence/recurrence_dialogs.h"
 #include "textui/list_viewer.h"
 #include "textui/scroll_bar.h"
 
@@ -51,7 +52,9 @@ class AppointmentListView : public textui::ListViewer {
   void setPanel(AppointmentDetailPanel* panel) { panel_ = panel; }
   int textScroll() const { return textBar_ != nullptr ? textBar_->value() : 0; }
   textui::ScrollBar* textScrollBar() const { return textBar_; }
-  bool isActive() const { return isActive_; }
+  // True while the window is the active one, and while a dialog it opened runs over
+  // it: it is then still the front list window of the desktop.
+  bool isActive() const;
   // The list's count became the range (after the list changed from outside).
   void listChanged();
   // The save decision of a closing window; false keeps the window open.
@@ -99,6 +102,7 @@ class AppointmentListView : public textui::ListViewer {
   void planFocused();
   void planFile();
   void previewRecurrence();
+  void editRecurrence(recurrence::RecurrenceFamily family);
 
   std::unique_ptr<AppointmentList> list_;
   textui::ScrollBar* textBar_;

@@ -16,6 +16,7 @@
 #include "common/prompter.h"
 #include "common/search_pattern.h"
 #include "platform/cp437.h"
+#include "recurrence/recurrence_dialogs.h"
 #include "textui/application.h"
 #include "textui/desktop.h"
 
@@ -108,8 +109,20 @@ bool AppointmentListView::runCommand(textui::Command command) {
     case cmSave: saveFile(*list_->file); return true;
     case cmSaveAs: saveFileAs(*list_->file); return true;
     case cmPack: storage::packAppointmentFile(*list_->file); return true;
-    default: return false;
+    default: break;
   }
+  if (std::optional<recurrence::RecurrenceFamily> family = recurrence::recurrenceFamilyOf(command)) {
+    if (any) editRecurrence(*family);
+    return true;
+  }
+  return false;
+}
+
+void AppointmentListView::editRecurrence(recurrence::RecurrenceFamily family) {
+  Appointment copy = *focusedAppointment();
+  if (!recurrence::runRecurrenceDialog(family, copy.record.recurrence, calendarSet())) return;
+  copy.editState = esRecurrenceChanged;
+  storeAppointment(copy, *list_->file);
 }
 
 void AppointmentListView::toggleMark() {
