@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_mode.h"
 #include "app/command_line.h"
 #include "app/main_application.h"
 #include "app/platform_hooks.h"
@@ -40,11 +41,6 @@ bool asksForUsage(const std::vector<std::string>& parameters) {
   for (const auto& p : parameters)
     if (parseParameter(scratch, p, {}) == ParameterResult::showUsage) return true;
   return false;
-}
-
-int runBatchMode(const std::vector<std::string>& parameters) {
-  writeConsole(std::string("Unbekannte Option "_cp) + parameters.front() + "\r\n");
-  return 1;
 }
 
 }  // namespace
