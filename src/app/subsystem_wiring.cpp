@@ -4,7 +4,13 @@
 
 #include "app/hint_status_line.h"
 #include "appointments/appointment_hooks.h"
+#include "appointments/appointment_hooks.h"
+#include "appointments/list_wiring.h"
+#include "appointments/open_lists.h"
+#include "appointments/today_list.h"
 #include "calendar_views/calendar_window.h"
+#include "calendar_views/date_picker.h"
+#include "calendar_views/placeholders.h"
 #include "calendar_views/date_calculation_window.h"
 #include "platform/dos_file.h"
 #include "storage/appointment_file.h"
@@ -56,6 +62,34 @@ void wireAppointments(MainApplication& application) {
   });
 }
 
+// Appointment list windows: the today and whole-file displays, the commands that
+// open lists, the list windows' kind for the command groups.
+void wireAppointmentLists(MainApplication& application, StartupHooks& startup) {
+  appointments::ListWiring w;
+  w.calendars = &application.calendars;
+  w.openWindow = [&application](std::unique_ptr<textui::Window> window) {
+    return application.openWindow(std::move(window));
+  };
+  w.pickDate = [](std::string_view title) { return calendar_views::pickDate(title); };
+  w.askPeriod = [](calendar::DayNumber& from, calendar::DayNumber& to) { return calendar_views::askPeriod(from, to); };
+  w.displayText = [&application](const appointments::Appointment& a) {
+    return calendar_views::expandPlaceholders(a.record.text, a.record, application.calendars,
+                                              appointments::systemToday(), calendar_views::TextOrigin::ownText);
+  };
+  w.autoTransfer = [&application] { return application.config.autoTransfer; };
+  w.askForPastAppointments = [&application] { return application.config.askForPastAppointments; };
+  appointments::installListWindows(w);
+  for (auto& [command, run] : appointments::listOpeningCommands()) application.commandHandlers[command] = run;
+  auto previousKind = application.hooks.windowKind;
+  application.hooks.windowKind = [previousKind](textui::View* view) {
+    if (appointments::isListWindow(view)) return FocusedWindowKind::appointmentList;
+    return previousKind ? previousKind(view) : FocusedWindowKind::other;
+  };
+  application.hooks.listNotEmpty = [](textui::View* view) { return appointments::listWindowHasEntries(view); };
+  startup.openToday = [](std::string_view name, int days) { return appointments::openTodayList(name, days); };
+  startup.openWholeFile = [](std::string_view name) { appointments::openWholeFile(name); };
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -77,9 +111,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
     e.message.command = cmLoadDesktop;
     application.handleEvent(e);
   };
-  // Until the appointment displays are wired in, an existing today file cannot be read:
-  // the program then starts normally instead of claiming that nothing is due.
-  startup.openToday = [](std::string_view, int) { return true; };
+  wireAppointmentLists(application, startup);
 }
 
 }  // namespace app
