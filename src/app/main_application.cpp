@@ -14,12 +14,16 @@
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/system_info.h"
+#include "textui/chdir_dialog.h"
 
 namespace app {
 
 using namespace textui;
 
 namespace {
+
+// The history list of the directory names typed in "Verzeichnis wechseln".
+constexpr std::uint8_t changeDirHistory = 2;
 
 MenuItem toMenuItem(const MenuItemDef& def) {
   switch (def.kind) {
@@ -296,6 +300,9 @@ bool MainApplication::handleOwnCommand(Command command) {
       return true;
     case cmStatusLine:
       runInfoLineDialog(*this, hooks.saveColourFile);
+      return true;
+    case app::cmChangeDir:  // 1058, not the dialog's own reply
+      textui::changeDirectoryDialog(changeDirHistory);
       return true;
     case cmCalculator:
       openSingleTool(cmFindCalculator, hcCalculator, hooks.makeCalculator);

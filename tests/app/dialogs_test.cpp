@@ -11,6 +11,7 @@
 #include "common/dialog_prompter.h"
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 
 namespace app::testing {
 namespace {
@@ -195,6 +196,18 @@ TEST_F(DialogTest, CalendarLoadedTwiceAndSavedUnderANewName) {
   EXPECT_TRUE(std::filesystem::exists(work.host("KOPIE.CX3")));
   EXPECT_EQ(second->fileName(), work.dos("KOPIE.CX3"));
   EXPECT_EQ(std::filesystem::file_size(work.host("KOPIE.CX3")), std::filesystem::file_size(work.host("ENGLAND.CX3")));
+}
+
+TEST_F(DialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
+  std::filesystem::create_directory(work.host("TERMINE"));
+  command(app::cmChangeDir);
+  backend->pushAction([&] { EXPECT_NE(all().find("Verzeichnis wechseln"), std::string::npos); });
+  backend->pushText("TERMINE");
+  backend->pushKey(kbEnter);
+  play();
+  std::string current;
+  ASSERT_EQ(platform::currentDirectory(current), platform::dosOk);
+  EXPECT_EQ(current, work.dos("TERMINE"));
 }
 
 }  // namespace
