@@ -1,0 +1,158 @@
+// "molvenda --today FILE" lists exactly the lines of the today window that
+// "/hFILE" opens, for the same file contents, configuration and date.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/batch_mode.h"
+#include "app/platform_hooks.h"
+#include "app/startup.h"
+#include "app/subsystem_wiring.h"
+#include "appointments/appointment.h"
+#include "appointments/appointment_list_view.h"
+#include "appointments/appointment_list_window.h"
+#include "appointments/appointment_store.h"
+#include "appointments/loaded_files.h"
+#include "calendar/gregorian_calendar.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "recurrence/recurrence_rule.h"
+#include "storage/appointment_file.h"
+#include "storage/storage_status.h"
+#include "support/host_files.h"
+
+namespace app {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+calendar::DayNumber day(int d, int m, int y) {
+  static const calendar::GregorianCalendar g;
+  return g.dateToDayNumber(d, m, y);
+}
+
+class BatchTodayWindowTest : public testing::AppFixture {
+ protected:
+  // Thursday 2 October 2025, the day before the Day of German Unity.
+  platform::ScopedClock clock{platform::DateTime{2025, 10, 2, 9, 0, 0, 0}};
+
+  void makeFile(const std::string& dosName) {
+    storage::initStorage();
+    storage::setCurrentSettings(storage::initialSettings());
+    storage::AppointmentFile file;
+    ASSERT_TRUE(storage::openAppointmentFile(file, work.dos(dosName), false, false));
+    ASSERT_TRUE(storage::ensureFilesOpen(file));
+    recurrence::RecurrenceRule weekly;
+    weekly.calendarLetter = 'G';
+    weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
+    weekly.p1 = 1;
+    weekly.p2 = 3;  // Thursday
+    weekly.count = -1;
+    weekly.startDay = day(11, 9, 2025);
+    struct Entry {
+      calendar::DayNumber date;
+      int hour, minute;
+      const char* text;
+      int preview;
+      bool working;
+      bool recurs;
+    };
+    const Entry entries[] = {
+        {day(2, 10, 2025), 14, 30, "Zahnarzt am %DWT", 0, false, false},
+        {day(2, 10, 2025), -1, 0, "Müll rausstellen am %DT.", 0, false, false},
+        {day(2, 10, 2025), 8, 0, "Früh", 0, false, false},
+        {day(1, 10, 2025), 8, 0, "Gestern", 0, false, false},
+        {day(3, 10, 2025), 10, 0, "Feiertag, global angekündigt", 0, false, false},
+        {day(4, 10, 2025), 10, 0, "Samstag mit zwei Tagen", 2, false, false},
+        {day(5, 10, 2025), 10, 0, "Sonntag mit zwei Tagen", 2, false, false},
+        {day(6, 10, 2025), 9, 15, "Montag, ein Werktag", 1, true, false},
+        {day(7, 10, 2025), 9, 15, "Dienstag, ein Werktag", 1, true, false},
+        {day(20, 11, 2025), -1, 0, "Weit weg", 30, true, false},
+        {day(11, 9, 2025), 18, 0, "Chor (Serie)", 0, false, true},
+    };
+    for (const Entry& e : entries) {
+      appointments::Appointment a = appointments::newAppointment(&file);
+      a.record.key = {6, e.date, static_cast<std::uint8_t>(e.hour), static_cast<std::uint8_t>(e.minute)};
+      if (e.hour < 0) a.record.key.hour = a.record.key.minute = storage::noTime;
+      a.record.text = platform::utf8ToCp437(e.text);
+      a.record.previewDays = static_cast<std::int16_t>(e.preview);
+      a.record.previewInWorkingDays = e.working ? 1 : 0;
+      if (e.recurs) a.record.recurrence = weekly.bytes();
+      a.editState = appointments::esKeyChanged;
+      ASSERT_TRUE(appointments::storeAppointment(a, file));
+    }
+    file.changed = true;
+    storage::commitWithoutQuestion(file);
+  }
+
+  // The lines of the window that "/hNAME" opens.
+  Strings windowLines(const std::string& name) {
+    StartupHooks hooks;
+    SearchPlaces places = currentSearchPlaces();
+    addPlatformHooks(hooks, places);
+    wireSubsystems(*app, hooks);
+    EXPECT_EQ(runStartup(app->config, {"/h" + name}, hooks), StartupOutcome::runEventLoop);
+    Strings lines;
+    auto windows = app->desktop()->windows();
+    EXPECT_EQ(windows.size(), 1u);
+    if (windows.empty()) return lines;
+    appointments::AppointmentListView* view = appointments::listViewOf(windows[0]);
+    EXPECT_NE(view, nullptr);
+    if (view == nullptr) return lines;
+    for (int i = 0; i < view->range(); ++i) lines.push_back(platform::cp437ToUtf8(view->getText(i, 255)));
+    // The first line is on the screen too.
+    app->redraw();
+    bool shown = false;
+    for (const std::string& row : rows(0, 25))
+      if (!lines.empty() && row.find(lines.front()) != std::string::npos) shown = true;
+    EXPECT_TRUE(shown) << lines.front();
+    app.reset();
+    appointments::loadedFiles().disposeAll();
+    return lines;
+  }
+
+  Strings batchLines(const std::string& name) {
+    char* buf = nullptr;
+    std::size_t len = 0;
+    std::FILE* out = ::open_memstream(&buf, &len);
+    int code = 0;
+    {
+      BatchOutput output(out, stderr, true);
+      code = runBatchMode({"--today", name}, output, nullptr);
+    }
+    std::fclose(out);
+    std::string text(buf, len);
+    std::free(buf);
+    EXPECT_EQ(code, 0);
+    Strings lines;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+};
+
+TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShows) {
+  support::writeHostFile(work.host("MV4.CFG"),
+                         "LadeKalender=DEUTSCH\r\nVoranzeige=1\r\nAutomatischUebertragen=1\r\n");
+  // Two equal files, since the automatic transfer changes the one it reads.
+  makeFile("FENSTER.TQ7");
+  makeFile("STAPEL.TQ7");
+  const Strings window = windowLines("FENSTER");
+  const Strings batch = batchLines("STAPEL");
+  EXPECT_EQ(batch, window);
+  // What the two agree on is the today list, not an empty one.
+  EXPECT_EQ(batch, (Strings{" 2.10. 2025, 08:00 Früh", " 2.10. 2025, 14:30 Zahnarzt am Donnerstag",
+                            " 2.10. 2025, 18:00 Chor (Serie)", " 2.10. 2025,       Müll rausstellen am 2.",
+                            " 3.10. 2025, 10:00 Feiertag, global angekündigt",
+                            " 4.10. 2025, 10:00 Samstag mit zwei Tagen", " 6.10. 2025, 09:15 Montag, ein Werktag"}));
+}
+
+}  // namespace
+}  // namespace app
