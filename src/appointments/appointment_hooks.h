@@ -17,7 +17,8 @@ struct AppointmentHooks {
   // The loaded calendars: free days of the main calendar, rule calendars, date texts.
   // None: no day is free; dates are Gregorian; rules find only a temporary "G"/"E" one.
   calendar::CalendarSet* calendars = nullptr;
-  // Was Esc pressed since the last poll? None: never.
+  // Was Esc pressed since the last poll? None: the running application's input is
+  // polled without waiting (other events are put back); without an application never.
   std::function<bool()> escapePressed;
   // An appointment's text as shown, its placeholders filled. None: the text as stored.
   std::function<std::string(const Appointment&)> displayText;

@@ -13,6 +13,8 @@
 #include "storage/appointment_support.h"
 #include "storage/btree_index.h"
 #include "storage/storage_status.h"
+#include "textui/application.h"
+#include "textui/keys.h"
 
 namespace appointments {
 
@@ -30,7 +32,18 @@ int invalidCalendar() {
   return insertFailed;
 }
 
-bool escapePressed() { return appointmentHooks().escapePressed && appointmentHooks().escapePressed(); }
+// Without a hook the running program's input is looked at without waiting: an Esc
+// key waiting there stops the run; any other event is put back for the program.
+bool escapePressed() {
+  if (appointmentHooks().escapePressed) return appointmentHooks().escapePressed();
+  textui::Application* app = textui::Application::current();
+  if (app == nullptr) return false;
+  textui::Event event;
+  if (!app->backend().pollEvent(event, 0)) return false;
+  if (event.what == textui::evKeyDown && event.key.keyCode == textui::kbEsc) return true;
+  app->putEvent(event);
+  return false;
+}
 
 struct WaitHint {
   WaitHint() { showWaitHint(hcWaitRecurrence); }

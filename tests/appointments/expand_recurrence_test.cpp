@@ -8,6 +8,8 @@
 #include "appointments_fixture.h"
 #include "platform/cp437.h"
 #include "recurrence/recurrence_rule.h"
+#include "textui/application.h"
+#include "textui/backend/headless_backend.h"
 
 namespace appointments {
 namespace {
@@ -119,6 +121,31 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"unlimited, Esc at the third copy", -1, day(31, 3, 1993), 3, 0,
                   {"09.03.1993 10:00 Kurs 0", "10.03.1993 10:00 Kurs 0", "11.03.1993 10:00 belegt -",
                    "12.03.1993 10:00 Kurs -1"}}));
+
+// Without a hook the program's own input is polled: an Esc typed during the run stops
+// it after the copy being made (that copy carries the rule on); a key typed before the
+// Esc stays for the program.
+TEST_F(ExpandTest, EscTypedInTheProgramStopsThePlanningAndOtherKeysStay) {
+  openFile();
+  auto backend = std::make_unique<textui::HeadlessBackend>(80, 25);
+  textui::HeadlessBackend* input = backend.get();
+  textui::Application app(std::move(backend));
+  app.initialize();
+  input->pushKey(textui::kbF2);
+  input->pushKey(textui::kbEsc);
+  input->pushKey(textui::kbEnter);
+  Appointment a = recurring(day(9, 3, 1993), 10, 0, "Kurs", rule(1, 1, 0, -1));
+
+  EXPECT_EQ(expandRecurrence(a, day(31, 3, 1993), false), insertPlaced);
+  EXPECT_EQ(withCounts(),
+            (Strings{"09.03.1993 10:00 Kurs 0", "10.03.1993 10:00 Kurs 0", "11.03.1993 10:00 Kurs -1"}));
+  textui::Event event;
+  app.getEvent(event);
+  EXPECT_EQ(event.what, textui::evKeyDown);
+  EXPECT_EQ(event.key.keyCode, textui::kbF2);
+  app.getEvent(event);
+  EXPECT_EQ(event.key.keyCode, textui::kbEnter);  // the Esc was taken by the planning
+}
 
 TEST_F(ExpandTest, CancelInTheGridStopsThePlanning) {
   openFile(grid(8, 0, 18, 0, 30));
