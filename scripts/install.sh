@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs Molvenda for the current user:
+#   ~/.local/share/molvenda/   the program directory: the binary, MV4.HLQ, the
+#                              calendars (*.CX3), MV4.HLP and the printer drivers when
+#                              built, the demo appointment file DEMO.TQ7 and its
+#                              MV4.CFG (read with "--config MV4" from anywhere)
+#   ~/.local/bin/molvenda      the command (a link; the program finds its directory
+#                              through it, so "molvenda /hPRIVAT" works anywhere)
+# Usage: scripts/install.sh [BUILD_DIR]   (default: build; run scripts/build.sh first)
+# XDG_DATA_HOME and XDG_BIN_HOME move the two places. Files of the user in the
+# program directory (appointment files, MV4.CFG) are never overwritten; the demo file
+# only when it is not there yet. scripts/uninstall.sh removes what this put there and
+# nobody changed since.
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${1:-$source_dir/build}
+program_dir="$build_dir/program"
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+bin_home=${XDG_BIN_HOME:-$HOME/.local/bin}
+target="$data_home/molvenda"
+manifest="$target/.installed"
+
+if [[ ! -x "$program_dir/molvenda" ]]; then
+  echo "install.sh: no program in $program_dir - build first (scripts/build.sh)" >&2
+  exit 1
+fi
+if [[ -e "$bin_home/molvenda" && ! -L "$bin_home/molvenda" ]]; then
+  echo "install.sh: $bin_home/molvenda exists and is not our link; left alone" >&2
+  exit 1
+fi
+
+mkdir -p "$target" "$bin_home"
+# Copied beside the old file and renamed over it, so a running program keeps its
+# binary and nothing is left half-written.
+put() {
+  local from=$1 name=$2
+  cp -p "$from" "$target/.$name.new"
+  mv -f "$target/.$name.new" "$target/$name"
+  (cd "$target" && sha256sum -- "$name") >>"$manifest.new"
+}
+: >"$manifest.new"
+put "$program_dir/molvenda" molvenda
+shopt -s nullglob nocaseglob
+for f in "$program_dir"/*.HLQ "$program_dir"/*.HLP "$program_dir"/*.CX3 "$program_dir"/*.Q7P "$program_dir"/*.PDF; do
+  put "$f" "$(basename "$f")"
+done
+shopt -u nocaseglob
+demo_dir="$build_dir/demo"
+for f in DEMO.TQ7 DEMO.TDX MV4.CFG; do
+  if [[ -f "$demo_dir/$f" && ! -e "$target/$f" ]]; then
+    put "$demo_dir/$f" "$f"
+  fi
+done
+# The list holds each installed name with its checksum as installed; names installed
+# earlier and not copied now keep their line.
+if [[ -f "$manifest" ]]; then cat "$manifest" >>"$manifest.new"; fi
+awk '!seen[substr($0, 67)]++' "$manifest.new" >"$manifest"
+rm -f "$manifest.new"
+
+ln -sfn "$target/molvenda" "$bin_home/molvenda"
+echo "Molvenda installed in $target"
+echo "Command: $bin_home/molvenda"
+case ":$PATH:" in
+  *":$bin_home:"*) ;;
+  *) echo "Note: $bin_home is not on PATH; add it, e.g. in ~/.profile: PATH=\"$bin_home:\$PATH\"" ;;
+esac

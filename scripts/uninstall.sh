@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Removes what scripts/install.sh installed for the current user: the files listed in
+# ~/.local/share/molvenda/.installed (the program's files, the demo file DEMO.TQ7
+# with its index and MV4.CFG) that are still as installed, and the link
+# ~/.local/bin/molvenda. Files the user made or changed there (appointment files, an
+# edited MV4.CFG or demo file, backups) stay; the directory goes when it is empty.
+set -euo pipefail
+
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+bin_home=${XDG_BIN_HOME:-$HOME/.local/bin}
+target="$data_home/molvenda"
+manifest="$target/.installed"
+
+link="$bin_home/molvenda"
+if [[ -L "$link" && "$(readlink "$link")" == "$target/molvenda" ]]; then
+  rm -f "$link"
+fi
+if [[ ! -f "$manifest" ]]; then
+  echo "uninstall.sh: Molvenda is not installed in $target" >&2
+  exit 1
+fi
+kept=()
+while IFS= read -r line; do
+  sum=${line:0:64}
+  name=${line:66}
+  [[ -n "$name" && "$name" != */* && -f "$target/$name" ]] || continue
+  if [[ "$(cd "$target" && sha256sum -- "$name" | cut -c1-64)" == "$sum" ]]; then
+    rm -f "$target/$name"
+  else
+    kept+=("$name")
+  fi
+done <"$manifest"
+if ((${#kept[@]} > 0)); then echo "Changed since the installation, kept: ${kept[*]}"; fi
+rm -f "$manifest"
+if rmdir "$target" 2>/dev/null; then
+  echo "Molvenda removed"
+else
+  echo "Molvenda removed; your own files stay in $target"
+fi
