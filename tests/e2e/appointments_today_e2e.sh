@@ -11,6 +11,15 @@ source "$MOLVENDA_E2E_LIB"
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
 when='2026-03-10 10:00:00'
 run() { echo "HOME='$E2E_TMP/home' PATH=/usr/bin:/bin faketime '$when' '$MOLVENDA_BIN' $*"; }
+# Each start gets a tmux server of its own, so that one shutting down never meets
+# the next one starting.
+phase=0
+next_start() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  phase=$((phase + 1))
+  E2E_SOCKET="$E2E_TMP/tmux.$phase.sock"
+  rm -f "$E2E_TMP/exit_code"
+}
 mkdir -p "$E2E_TMP/home"
 cp "$MOLVENDA_PROGRAM_DIR/DEUTSCH.CX3" "$E2E_TMP/"
 printf 'LadeKalender=DEUTSCH\r\n' >"$E2E_TMP/MV4.CFG"
@@ -28,28 +37,25 @@ grep -qF "Mittagessen" <<<"$screen" && e2e_fail "an appointment a week ahead was
 e2e_keys M-x
 code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code after Alt+X, expected 0"
-e2e_tmux kill-server
 
 # Nothing due: ends at once with exit code 1 and no message.
 (cd "$E2E_TMP" && faketime "$when" "$make" LEER.TQ7 "5|12:00|Irgendwann|0")
-rm -f "$E2E_TMP/exit_code"
+next_start
 e2e_start "$(run /hLEER)"
 code=$(e2e_wait_exit 10)
 [[ "$code" == 1 ]] || e2e_fail "exit code $code with nothing due, expected 1"
-e2e_tmux kill-server
 
 # With "+" the program starts anyway, without a list window.
-rm -f "$E2E_TMP/exit_code"
+next_start
 e2e_start "$(run /hLEER+)"
 e2e_wait_for "Alt-X"
 e2e_screen | grep -qF "LEER.TQ7" && e2e_fail "a window was opened for nothing due"
 e2e_keys M-x
 code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code with /hLEER+, expected 0"
-e2e_tmux kill-server
 
 # Insert an appointment, save on leaving, find it after a restart.
-rm -f "$E2E_TMP/exit_code"
+next_start
 e2e_start "$(run /hPRIVAT)"
 e2e_wait_for "Besprechung am"
 e2e_keys IC
@@ -61,11 +67,11 @@ e2e_wait_for "speichern?"
 e2e_keys j
 code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code after saving, expected 0"
-e2e_tmux kill-server
 
-rm -f "$E2E_TMP/exit_code"
+next_start
 e2e_start "$(run /hPRIVAT)"
 e2e_wait_for "16:45 Zahnarzt Dr. Weiss"
 e2e_keys M-x
 e2e_wait_exit 10 >/dev/null
+next_start
 e2e_finish
