@@ -189,9 +189,19 @@ void obtainRecordNumber(RecordFile& f, std::int32_t& n) {
 }
 
 void addRecord(RecordFile& f, std::int32_t& n, std::span<const std::uint8_t> data) {
+  // A write that fails (disk full) gives the number back: otherwise the file would count
+  // a record it does not hold, and the next append would leave a hole of zero bytes that
+  // reads as a record in use.
+  const std::int32_t firstFree = f.firstFree;
+  const std::int32_t freeCount = f.freeCount;
+  const std::int32_t recordCount = f.recordCount;
   obtainRecordNumber(f, n);
   if (!ioOk) return;
   putRecord(f, n, data);
+  if (ioOk) return;
+  f.firstFree = firstFree;
+  f.freeCount = freeCount;
+  f.recordCount = recordCount;
 }
 
 void deleteRecord(RecordFile& f, std::int32_t n) {

@@ -1,6 +1,9 @@
 #include "storage/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstdint>
@@ -301,6 +304,59 @@ TEST_F(RecordFileTest, WritesAndDeletesOutsideTheFileAreRefused) {
   }
   EXPECT_EQ(std::filesystem::file_size(host), 2u * 312);
   EXPECT_EQ(f.firstFree, -1);
+}
+
+// Writes beyond `limit` bytes fail (as on a full disk) while the object lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit l = previous_;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+// A failed append (disk full) must not count the record it could not write: the user
+// retries, and the retry must land on the same number, not leave a hole of zero bytes
+// behind that reads as a record in use.
+TEST_F(RecordFileTest, FailedAppendGivesItsNumberBack) {
+  RecordFile f;
+  makeRecordFile(f, name, 312);
+  std::int32_t n = 0;
+  addRecord(f, n, record(312, 1));
+  ASSERT_TRUE(ioOk);
+  for (int attempt = 0; attempt < 3; ++attempt) {  // the user answers "retry" twice
+    FileSizeLimit full(2 * 312);
+    addRecord(f, n, record(312, 2));
+    EXPECT_FALSE(ioOk);
+    EXPECT_EQ(fileLength(f), 2);
+    EXPECT_EQ(usedRecords(f), 1);
+  }
+  addRecord(f, n, record(312, 3));
+  ASSERT_TRUE(ioOk);
+  EXPECT_EQ(n, 2);
+  addRecord(f, n, record(312, 4));
+  EXPECT_EQ(n, 3);
+  closeRecordFile(f);
+  auto bytes = readHostFile(host);
+  ASSERT_EQ(bytes.size(), 4u * 312);
+  for (std::size_t r = 1; r < 4; ++r) {
+    std::vector<std::uint8_t> got(bytes.begin() + static_cast<std::ptrdiff_t>(r * 312),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>((r + 1) * 312));
+    EXPECT_EQ(got, record(312, static_cast<std::uint8_t>(r == 1 ? 1 : r + 1))) << "record " << r;
+  }
 }
 
 TEST_F(RecordFileTest, EraseRemovesTheFile) {
