@@ -255,3 +255,51 @@ TEST_F(ListCommandsTest, RenamedFileRenamesItsWindows) {
 
 }  // namespace
 }  // namespace appointments::testing_support
+
+namespace appointments::testing_support {
+namespace {
+
+TEST_F(ListCommandsTest, PasswordEnciphersTheFileAndCanBeRemoved) {
+  put(day(1, 3, 1993), 9, 0, "Geheimer Termin");
+  AppointmentListWindow* w = open();
+  const std::string before = file->settings.password;
+  file->changed = false;
+  script.answer(common::cmCancel);  // "~Z~urück"
+  command(w, 135);
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].title, std::string("Datei verschlüsseln"_cp));
+  EXPECT_EQ(script.questions()[0].maxLength, 20u);
+  EXPECT_EQ(file->settings.password, before);
+  EXPECT_FALSE(file->changed);
+
+  script.answerText("sesam");
+  command(w, 135);
+  EXPECT_NE(file->settings.password, before);
+  EXPECT_TRUE(file->changed);
+  // The records stay readable with the password set, and come back plain without.
+  EXPECT_EQ(loaded(), (std::vector<std::string>{"01.03.1993 09:00 Geheimer Termin"}));
+  script.answerText("");
+  command(w, 135);
+  EXPECT_EQ(file->settings.password, before);
+  EXPECT_EQ(loaded(), (std::vector<std::string>{"01.03.1993 09:00 Geheimer Termin"}));
+}
+
+TEST_F(ListCommandsTest, CopyingRefusesEmptyListsAndLoadedTargets) {
+  AppointmentListWindow* w = open();
+  command(w, 147);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Liste ist leer!"});
+  put(day(1, 3, 1993), 9, 0, "Eins");
+  script.answer(common::cmYes);  // to create it
+  loadedFiles().findOrOpenFile(drive.dos("ANDERE.TQ7"));
+  ASSERT_EQ(loadedFiles().size(), 1u);
+  script.clear();
+  loadFileDialogHooks().fileDialog = [](std::string_view, std::string_view, std::string_view) {
+    return std::optional<std::string>("ANDERE");
+  };
+  command(w, 147);
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{std::string("Datei ist bereits geladen und jetzt kann nicht überschrieben werden!"_cp)});
+}
+
+}  // namespace
+}  // namespace appointments::testing_support
