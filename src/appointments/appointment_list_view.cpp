@@ -113,7 +113,7 @@ bool AppointmentListView::isActive() const {
 }
 
 bool AppointmentListView::mayClose() {
-  if (!list_ || list_->file == nullptr) return true;
+  if (!list_ || list_->file == nullptr || saveAnswered_) return true;
   if (!askSaveOnClose(*list_)) return false;
   saveAnswered_ = true;
   return true;
@@ -243,7 +243,7 @@ void AppointmentListView::handleBroadcast(textui::Event& event) {
 
 void AppointmentListView::receiveStored(const Appointment& a) {
   bool inRange = a.record.key.day >= list_->fromDay && a.record.key.day <= list_->toDay &&
-                 common::matchPattern(shownText(a), list_->textPattern, list_->ignoreCase);
+                 common::matchPattern(a.record.text, list_->textPattern, list_->ignoreCase);
   if (!inRange && !isActive()) return;
   Appointment copy = a;
   copy.file = list_->file;
