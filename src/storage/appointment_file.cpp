@@ -240,7 +240,12 @@ bool ensureFilesOpen(AppointmentFile& file) {
       common::reportOutOfMemory();
       return false;
     }
-    if (prompter().reportFileError(file.indexName, s) != common::retryAnswer) return false;
+    if (prompter().reportFileError(file.indexName, s) != common::retryAnswer) {
+      // Given up: the handle goes without a header write, so that nothing is written
+      // into an index that could not be opened properly.
+      if (file.index.isOpen()) file.index.file.file.close();
+      return false;
+    }
   }
   if (!retryStorage(file.dataName, [&] { openRecordFile(file.data, file.dataName, appointmentRecordSize); })) {
     dropIndexPages(file.index);

@@ -98,6 +98,30 @@ TEST_F(HostileFilesTest, IndexRemovedAfterOpeningIsRebuiltWhenTheFilesOpen) {
   commitAppointmentFile(f, true);
 }
 
+// An index cut short behind the program's back cannot be opened; once the user gives
+// up, nothing may be written into it (no header from the half-read one), and the next
+// opening rebuilds it.
+TEST_F(HostileFilesTest, IndexGivenUpIsNotWrittenTo) {
+  {
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    std::vector<std::uint8_t> cut(goodIndex.begin(), goodIndex.begin() + 100);
+    writeHostBytes(indexHost, cut);
+    script.clear();
+    EXPECT_FALSE(ensureFilesOpen(f));  // the file-error dialog, answered "give up"
+    ASSERT_FALSE(script.questions().empty());
+    EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
+    EXPECT_FALSE(f.index.isOpen());
+    commitAppointmentFile(f, true);
+    EXPECT_EQ(hostBytes(indexHost), cut);
+  }
+  EXPECT_EQ(hostBytes(indexHost).size(), 100u);
+  AppointmentFile again;
+  ASSERT_TRUE(openAppointmentFile(again, name, false, false));
+  EXPECT_EQ(listing(again), expected);
+  commitAppointmentFile(again, true);
+}
+
 TEST_F(HostileFilesTest, IndexOfAnotherKeyLengthIsRebuiltWhenTheFilesOpen) {
   AppointmentFile f;
   ASSERT_TRUE(openAppointmentFile(f, name, false, false));
