@@ -113,6 +113,7 @@ TEST(RunStartup, TodayFilesDecideTheEnd) {
       {"one of two due", {"/hTERMINE", "/hPRIVAT"}, {t, p}, {p}, StartupOutcome::runEventLoop},
       {"no today file", {"/gALLES"}, {}, {}, StartupOutcome::runEventLoop},
       {"empty name", {"/h"}, {}, {}, StartupOutcome::nothingDueToday},
+      {"empty name with plus", {"/h+"}, {}, {}, StartupOutcome::runEventLoop},
       {"usage wins", {"/hTERMINE", "?"}, {}, {}, StartupOutcome::showUsage},
   };
   for (const auto& c : cases) {
