@@ -18,7 +18,11 @@
 #include "platform/cp437.h"
 #include "recurrence/recurrence_dialogs.h"
 #include "textui/application.h"
+#include "textui/button.h"
 #include "textui/desktop.h"
+#include "textui/dialog.h"
+#include "textui/input_line.h"
+#include "textui/label.h"
 
 namespace appointments {
 
@@ -34,6 +38,8 @@ enum ListCommand : textui::Command {
   cmPlanLine = 161, cmPlanMarked = 162, cmEdit = 163, cmCheckGrid = 167, cmDeleteNote = 170,
   cmEditNote = 171, cmNewNoteNumber = 172,
 };
+
+constexpr textui::HelpContext hcMarkPriority = 1332;
 
 void error(std::string_view text) {
   common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
@@ -146,8 +152,28 @@ void AppointmentListView::markByText() {
   drawView();
 }
 
+namespace {
+// "Markieren": the priority to mark, in a small dialog centred over the list.
+std::optional<std::string> askPriority(const textui::View& over) {
+  textui::Application* app = textui::Application::current();
+  if (app == nullptr) return common::prompter().askText("Markieren", "~P~riorität:"_cp, "", 5);
+  constexpr int kWidth = 26, kHeight = 8;
+  const textui::Point corner = over.makeGlobal({(over.size().x - kWidth) / 2, (over.size().y - kHeight) / 2});
+  const textui::Point at = app->desktop()->makeLocal(corner);
+  textui::Dialog dialog(textui::Rect(at.x, std::max(0, at.y), at.x + kWidth, std::max(0, at.y) + kHeight), "Markieren");
+  auto* input = dialog.insert(std::make_unique<textui::InputLine>(textui::Rect(15, 2, 22, 3), 5));
+  input->helpCtx = hcMarkPriority;
+  dialog.insert(std::make_unique<textui::Label>(textui::Rect(2, 2, 14, 3), std::string("~P~riorität:"_cp), input));
+  dialog.insert(textui::okButton(textui::Rect(2, 5, 12, 7)));
+  dialog.insert(textui::backButton(textui::Rect(14, 5, 24, 7)));
+  input->select();
+  if (app->executeDialog(dialog) != textui::cmOK) return std::nullopt;
+  return input->text();
+}
+}  // namespace
+
 void AppointmentListView::markByPriority() {
-  std::optional<std::string> typed = common::prompter().askText("Markieren", "~P~riorität:"_cp, "", 5);
+  std::optional<std::string> typed = askPriority(*this);
   if (!typed) return;
   long long priority = 0;
   if (!parseNumber(*typed, 65535, priority)) {

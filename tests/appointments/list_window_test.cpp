@@ -118,14 +118,23 @@ TEST_F(ListWindowTest, MarkingByPriorityKeepsEarlierMarks) {
   AppointmentListWindow* w = open();
   AppointmentList& l = *w->listView()->list();
   l.at(3).marked = true;
-  script.answerText("5");
+  std::vector<std::string> shown;
+  type("5");
+  snapshot(shown, 10, 18);
+  keys({textui::kbEnter});
   command(w, 106);
   std::vector<bool> marks;
   for (std::size_t i = 0; i < l.size(); ++i) marks.push_back(l.at(i).marked);
   EXPECT_EQ(marks, (std::vector<bool>{true, false, true, true}));
-  ASSERT_FALSE(script.questions().empty());
-  EXPECT_EQ(script.questions()[0].title, "Markieren");
-  EXPECT_EQ(script.questions()[0].maxLength, 5u);
+  // 26 x 8, centred over the list (screen columns 1-78, rows 6-22).
+  // 26 x 8, centred over the list (screen columns 1-78, rows 6-22).
+  auto cut = [](const std::string& row) { return row.substr(29, 26 * 3); };  // "│" + 26 blanks
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[0].substr(0, 29), "│" + std::string(26, ' '));
+  EXPECT_EQ(cut(shown[0]).rfind("╔═[■]══ Markieren ═══════╗", 0), 0u);
+  EXPECT_EQ(cut(shown[2]).rfind("║  Priorität:   5        ║", 0), 0u);
+  EXPECT_EQ(cut(shown[5]).rfind("║    Ok    ▄   Zurück  ▄ ║", 0), 0u);
+  EXPECT_EQ(cut(shown[7]).rfind("╚════════════════════════╝", 0), 0u);
 }
 
 TEST_F(ListWindowTest, MarkingByPriorityRefusesWhatIsNoPriority) {
@@ -134,7 +143,8 @@ TEST_F(ListWindowTest, MarkingByPriorityRefusesWhatIsNoPriority) {
   AppointmentListWindow* w = open();
   for (const char* typed : {"65536", "abc", "-1", ""}) {
     script.clear();
-    script.answerText(typed);
+    type(typed);
+    keys({textui::kbEnter});
     command(w, 106);
     EXPECT_EQ(messages(), std::vector<std::string>{std::string("\x03Ungültiger Wert!"_cp)}) << typed;
     EXPECT_FALSE(w->listView()->list()->at(0).marked) << typed;
