@@ -1,4 +1,5 @@
 // New and full moons of a month from mean lunations and the correction tables.
+#include <cstdint>
 #include <cstdlib>
 
 #include "calendar/calendar_definition.h"
@@ -10,6 +11,15 @@ namespace {
 
 int roundedTenth(int units) {  // halves away from zero
   return units >= 0 ? (units + 5) / 10 : -((-units + 5) / 10);
+}
+
+// Whole mean lunations from one epoch to another (their hundredths of a day apart
+// divided by the mean synodic month of 2953.0589 hundredths).
+int lunationsBetween(int from, int to) {
+  const moon::LunationEpoch& a = moon::lunationEpochs[static_cast<std::size_t>(from)];
+  const moon::LunationEpoch& b = moon::lunationEpochs[static_cast<std::size_t>(to)];
+  std::int64_t hundredths = (static_cast<std::int64_t>(b.day) - a.day) * 100 + b.fraction - a.fraction;
+  return static_cast<int>((hundredths * 10000 + 29530589 / 2) / 29530589);
 }
 
 std::string twoDigits(int v) {
@@ -64,8 +74,12 @@ void CalendarDefinition::moonPhases(int month, int year, MoonPhases& phases) con
     fill(phases[static_cast<std::size_t>(k + 3)], day + fullMoonDays[mi],
          base + fullMoonLunar[mi] + fullMoonSolar[si]);
     if (++s == stepCount) {
-      s = 0;
+      // The steps end 359 lunations after epoch e. The next lunation is counted from
+      // epoch e + 1, which lies fewer lunations after e (223 or 357-359): going on
+      // with its first step would repeat lunations.
       ++e;
+      if (e >= epochCount) return;
+      s = stepCount - lunationsBetween(e - 1, e);
     }
   }
 }

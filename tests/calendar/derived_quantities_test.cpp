@@ -317,3 +317,38 @@ TEST(MoonPhases, EveryPhaseOf1582To2399LiesWithinTwoHoursOfTheTheory) {
 
 }  // namespace
 }  // namespace calendar
+
+namespace calendar {
+namespace {
+
+// At the end of an epoch's steps the next lunation comes from the next epoch; it
+// must be the lunation after the last one, never the same one again or an earlier
+// one, and every new and full moon of a month must be listed.
+TEST(MoonPhases, NoLunationRepeatedOrSkippedWhereTheEpochsChange) {
+  GregorianCalendar cal;
+  auto at = [&](const MoonPhase& p) {
+    return cal.dateToDayNumber(p.day, p.month, p.year) + (p.hour * 60 + p.minute) / 1440.0;
+  };
+  for (int y = 1582; y <= 2399; ++y) {
+    for (int m = 1; m <= 12; ++m) {
+      MoonPhases p;
+      cal.moonPhases(m, y, p);
+      DayNumber first = cal.dateToDayNumber(1, m, y);
+      for (std::size_t i = 0; i < 6; ++i) {
+        if (p[i].day == 0 || i == 0 || i == 3 || p[i - 1].day == 0) continue;
+        double gap = at(p[i]) - at(p[i - 1]);
+        EXPECT_TRUE(gap > 29.0 && gap < 30.2) << m << "/" << y << " record " << i << ": " << gap;
+      }
+      // The first lunation begins before the month, so no new moon of the month is
+      // missing at its start (its corrected new moon may fall on the 1st or 2nd).
+      if (p[0].day != 0) {
+        DayNumber n = cal.dateToDayNumber(p[0].day, p[0].month, p[0].year);
+        ASSERT_LE(n, first + 1) << m << "/" << y;
+        ASSERT_GT(n, first - 31) << m << "/" << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calendar
