@@ -261,7 +261,10 @@ void Group::endModal(Command command) {
 
 void Group::handleIn(View* view, Event& event) {
   if (view == nullptr || event.what == evNothing || !contains(view)) return;
-  if (view->getState(sfDisabled) && (event.what & (evMouse | evKeyDown | evCommand)) != 0) return;
+  // Hidden and disabled views take no keys, clicks or commands: a hidden button's
+  // hot key must not press it. Broadcasts still reach them.
+  if ((view->getState(sfDisabled) || !view->visible()) && (event.what & (evMouse | evKeyDown | evCommand)) != 0)
+    return;
   if ((view->eventMask & event.what) == 0) return;
   view->handleEvent(event);
 }

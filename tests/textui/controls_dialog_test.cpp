@@ -1,6 +1,8 @@
 // A dialog built from the standard controls: Tab order, hot keys through labels and
 // cluster items, label highlighting, the data record in and out, Enter on the
 // default button (or on the focused one), and the mouse.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -248,6 +250,49 @@ TEST_F(ControlsDialogTest, BroadcastButtonsAndButtonsOfDisabledCommands) {
   backend->pushKey(kbAltK);
   EXPECT_EQ(app->executeDialog(d), cmOK);
   View::enableCommand(cmPrint);
+}
+
+}  // namespace
+}  // namespace textui::testing
+
+namespace textui::testing {
+namespace {
+
+// A hidden control is out of the dialog for the user: neither its hot key, nor a
+// label's, nor a click where it would stand reaches it, while a visible one still
+// does. The hidden button is deliberately left enabled.
+TEST_F(ControlsDialogTest, HiddenControlsTakeNoHotKeysAndNoClicks) {
+  struct Case {
+    const char* what;
+    std::function<void(Sample&)> hide;
+    KeyCode key;  // typed from the name line; 0: click the hidden control instead
+    std::function<View*(Sample&)> clicked;
+    Command ending;  // what ends the dialog after the key
+    std::uint16_t style;
+  };
+  const Case cases[] = {
+      {"hidden button's hot key", [](Sample& s) { s.ok->hide(); }, kbAltK, nullptr, cmCancel, 0},
+      {"hidden check boxes' item letter", [](Sample& s) { s.style->hide(); }, kbAltU, nullptr, cmCancel, 0},
+      {"hidden button under a click", [](Sample& s) { s.ok->hide(); }, 0, [](Sample& s) -> View* { return s.ok; },
+       cmCancel, 0},
+      {"visible button's hot key still works", [](Sample&) {}, kbAltK, nullptr, cmOK, 0},
+      {"visible item letter still works", [](Sample&) {}, kbAltU, nullptr, cmCancel, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sample s = makeSample();
+    c.hide(s);
+    if (c.key != 0) {
+      backend->pushKey(c.key);
+    } else {
+      Point p = at(c.clicked(s), 3, 0);
+      backend->pushClick(p);
+    }
+    if (c.ending == cmCancel) backend->pushKey(kbEsc);
+    EXPECT_EQ(app->executeDialog(*s.dialog), c.ending);
+    EXPECT_TRUE(backend->drained());
+    EXPECT_EQ(s.style->value, c.style);
+  }
 }
 
 }  // namespace
