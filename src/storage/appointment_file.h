@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ struct StorageHooks {
   // After packing: the note files not in the list of used note numbers (a file of
   // 4-byte numbers) may be deleted. Without it packing asks nothing about notes.
   std::function<void(std::string_view noteNumberFile, std::string_view dataName)> deleteOrphanNotes;
+  // The password window (password_window.h): the typed text, nothing when it was left.
+  // Without it the prompter's hidden text question is asked.
+  std::function<std::optional<std::string>()> askPasswordText;
 };
 StorageHooks& storageHooks();
 

@@ -76,7 +76,9 @@ bool askPassword(std::string_view stored) {
   if (stored.empty()) return true;
   constexpr int attempts = 3;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    auto typed = prompter().askText("", "Passwort eingeben:"_cp, "", maxPasswordLength, true);
+    auto typed = storageHooks().askPasswordText
+                     ? storageHooks().askPasswordText()
+                     : prompter().askText("", "Passwort eingeben:"_cp, "", maxPasswordLength, true);
     if (!typed) return false;  // the prompt was left
     if (scramblePassword(*typed) == stored) return true;
     prompter().showMessage(common::MessageKind::error,
