@@ -109,8 +109,12 @@ expect 2 "" "Passwort eingeben: kein Terminal!" "password without a terminal"
 ((SECONDS - start < 5)) || e2e_fail "waited for a password without a terminal"
 # Not even when standard input is a terminal-less pipe that stays open.
 set +e
-sleep 20 | timeout 5 faketime "$when" setsid -w "$MOLVENDA_BIN" --today GEHEIM >/dev/null 2>&1
+exec 3< <(sleep 20)
+holder=$!
+timeout 5 faketime "$when" setsid -w "$MOLVENDA_BIN" --today GEHEIM <&3 >/dev/null 2>&1
 code=$?
+exec 3<&-
+kill "$holder" 2>/dev/null
 set -e
 [[ "$code" == 2 ]] || e2e_fail "password with an open pipe: exit code $code"
 
