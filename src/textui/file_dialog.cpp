@@ -36,6 +36,15 @@ std::string dateText(const platform::FileTime& t) {
   return buf;
 }
 
+// The extension a name without one gets: the wildcard's, when it is a plain one
+// ("*.CX3" gives ".CX3"; "*.*" or "*.T?7" give none).
+std::string defaultExtension(std::string_view wildCard) {
+  std::size_t dot = wildCard.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == wildCard.size()) return {};
+  std::string_view ext = wildCard.substr(dot);
+  return hasWildcard(ext) ? std::string() : std::string(ext);
+}
+
 // A drive entry has only the attribute and a name "D:".
 bool isDrive(const platform::FoundFile& f) { return f.name.size() == 2 && f.name[1] == ':'; }
 }  // namespace
@@ -207,6 +216,9 @@ bool FileDialog::acceptInput() {
     changeDirectory(full);
     return false;
   }
+  // A name typed without an extension gets the one of the list's wildcard, so
+  // "PRIVAT" in a "*.TQ7" dialog is PRIVAT.TQ7.
+  if (namePart.find('.') == std::string::npos) full += defaultExtension(wildCard_);
   fileName_ = full;
   return true;
 }

@@ -110,6 +110,42 @@ TEST_F(FileDialogTest, ATypedWildcardChangesTheMaskAndAFullNameIsTakenAsItIs) {
   EXPECT_EQ(f.fileName(), d + "TERMINE\\NEU.TQ7");
 }
 
+// A typed name without an extension takes the wildcard's, a name with one keeps it,
+// and a wildcard that is no plain extension adds nothing; a directory of the typed
+// name is entered instead.
+TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheWildcardsExtension) {
+  ::mkdir(drive.host("ARCHIV").c_str(), 0755);
+  struct Case {
+    const char* mask;
+    const char* typed;
+    std::string expected;  // below the drive's root
+  };
+  const Case cases[] = {
+      {"*.TQ7", "privat", "PRIVAT.TQ7"},
+      {"*.TQ7", "neu", "NEU.TQ7"},
+      {"*.TQ7", "termine\\verein", "TERMINE\\VEREIN.TQ7"},
+      {"*.TQ7", "notiz.txt", "NOTIZ.TXT"},
+      {"*.CX3", "privat.", "PRIVAT."},
+      {"*.*", "privat", "PRIVAT"},
+      {"*.T?7", "privat", "PRIVAT"},
+      {"*.TQ7", "archiv", ""},  // a directory: the dialog changes into it and stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + c.typed);
+    FileDialog f(d + c.mask, "Datei laden", "~N~ame", 1);
+    backend->pushText(c.typed);
+    backend->pushKey(kbEnter);
+    if (c.expected.empty()) {
+      backend->pushAction([&] { EXPECT_EQ(f.directory(), d + "ARCHIV\\"); });
+      backend->pushKey(kbEsc);
+      EXPECT_EQ(app->executeDialog(f), cmCancel);
+    } else {
+      EXPECT_EQ(app->executeDialog(f), cmFileOpen);
+      EXPECT_EQ(f.fileName(), d + c.expected);
+    }
+  }
+}
+
 TEST_F(FileDialogTest, InfoPaneShowsSizeAndDateOfTheFocusedFile) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
