@@ -2,7 +2,9 @@
 
 namespace calendar {
 
-EnglishCalendar::EnglishCalendar() = default;
+// An arithmetic-only English calendar says 'E' in its header too (a file read into
+// it replaces the header).
+EnglishCalendar::EnglishCalendar() { header_.typeLetter = 'E'; }
 
 // A working day is free when a free holiday fell on a weekend day of the run of
 // free days just before it (the substitute day for that holiday).

@@ -163,6 +163,8 @@ TEST_F(CalendarSetTest, EmptyCalendarsAreArithmeticOnly) {
   auto e = CalendarSet::createEmptyCalendar('E');
   ASSERT_TRUE(g && e);
   EXPECT_EQ(e->calendarType(), 'E');
+  EXPECT_EQ(e->header().typeLetter, 'E');
+  EXPECT_EQ(g->header().typeLetter, 'G');
   EXPECT_TRUE(g->isLoaded());
   EXPECT_TRUE(g->holidayRules().empty());
   EXPECT_EQ(CalendarSet::createEmptyCalendar('X'), nullptr);
