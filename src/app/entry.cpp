@@ -9,6 +9,7 @@
 #include "app/main_application.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
+#include "calendar/calendar_dialogs.h"
 #include "app/subsystem_wiring.h"
 #include "common/dialog_prompter.h"
 #include "common/prompter.h"
@@ -80,8 +81,11 @@ int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen, bool ins
     else
       application->showWaitNoticeText(text);
   };
+  // "Kalender wählen:" gets its own list dialog; every other question goes on to
+  // the message boxes.
+  calendar::CalendarChoicePrompter calendarChoices(dialogs);
   std::optional<common::ScopedPrompter> installed;
-  if (installDialogs) installed.emplace(dialogs);
+  if (installDialogs) installed.emplace(calendarChoices);
 
   StartupHooks hooks;
   hooks.showError = [](std::string_view text) {

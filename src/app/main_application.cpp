@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/calendar_commands.h"
-#include "app/calendar_type_dialog.h"
 #include "app/hint_status_line.h"
+#include "calendar/calendar_dialogs.h"
 #include "app/info_line_dialog.h"
 #include "app/info_line_view.h"
 #include "app/menu_tables.h"
@@ -293,7 +293,7 @@ bool MainApplication::handleOwnCommand(Command command) {
       saveCalendarAsCommand(*this);
       return true;
     case cmNewCalendar:
-      newCalendarCommand(*this);
+      calendar::newCalendarCommand(calendars);
       return true;
     case cmWindowList:
       runWindowListDialog(*this);

@@ -4,7 +4,6 @@
 
 #include "app/hint_status_line.h"
 #include "appointments/appointment_hooks.h"
-#include "appointments/appointment_hooks.h"
 #include "appointments/list_wiring.h"
 #include "appointments/open_lists.h"
 #include "appointments/today_list.h"
@@ -43,6 +42,9 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
     if (calendar::CalendarDefinition* c = application.calendars.chooseCalendar())
       calendar_views::openDateCalculationWindow(*c, open);
   };
+  // The date picker and the period dialog show the main calendar of this set.
+  calendar_views::setPickerCalendars(&application.calendars);
+  application.atDestruction.push_back([] { calendar_views::setPickerCalendars(nullptr); });
   startup.showCalendar = [&application, open](std::string_view name) {
     if (calendar::CalendarDefinition* c = application.calendars.loadCalendarFile(name))
       calendar_views::openCalendarWindow(*c, {1, 1}, open);
