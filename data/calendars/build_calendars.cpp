@@ -4,6 +4,7 @@
 // Usage: build_calendars <source.txt> <output directory>
 // The source syntax is described at the top of germany.txt. Every calendar named in
 // a "calendar:" line is written to the output directory; errors name the line.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -202,24 +203,49 @@ Source readSource(const char* path) {
   return src;
 }
 
+// The years outside the ranges (0 = open end), for a line that names every year.
+std::vector<YearRange> otherYears(std::vector<YearRange> ranges) {
+  std::sort(ranges.begin(), ranges.end(), [](const YearRange& a, const YearRange& b) {
+    return (a.first == 0 ? -1 : a.first) < (b.first == 0 ? -1 : b.first);
+  });
+  std::vector<YearRange> out;
+  int next = 0;  // first year not covered yet; 0 = from the beginning
+  for (const auto& r : ranges) {
+    if (r.first != 0 && (next == 0 || r.first > next)) out.push_back({next, r.first - 1});
+    if (r.last == 0) return out;
+    next = r.last + 1;
+  }
+  out.push_back({next, 0});
+  return out;
+}
+
+void appendRule(calendar::CalendarDefinition& cal, const SourceRule& r, bool active, const YearRange& y) {
+  calendar::HolidayRule rule{r.record, r.name};
+  rule.rule.active = active ? 1 : 0;
+  rule.rule.firstYear = static_cast<std::int16_t>(y.first);
+  rule.rule.lastYear = static_cast<std::int16_t>(y.last);
+  cal.appendRule(rule);
+}
+
 void addRules(calendar::CalendarDefinition& cal, const SourceRule& r, const std::string& code) {
   for (const auto& out : r.leftOutOf)
     if (out == code) return;
   std::vector<YearRange> years = r.years;
+  std::vector<YearRange> namedOnly;
   bool active = r.activeEverywhere;
   auto own = r.activeIn.find(code);
   if (own != r.activeIn.end()) {
     active = true;
-    if (!own->second.empty()) years = own->second;
+    if (!own->second.empty()) {
+      years = own->second;
+      // In the other years the day keeps its name, as in the calendars where it is
+      // not a holiday at all.
+      if (r.years.empty()) namedOnly = otherYears(own->second);
+    }
   }
   if (years.empty()) years.push_back({0, 0});
-  for (const auto& y : years) {
-    calendar::HolidayRule rule{r.record, r.name};
-    rule.rule.active = active ? 1 : 0;
-    rule.rule.firstYear = static_cast<std::int16_t>(y.first);
-    rule.rule.lastYear = static_cast<std::int16_t>(y.last);
-    cal.appendRule(rule);
-  }
+  for (const auto& y : years) appendRule(cal, r, active, y);
+  for (const auto& y : namedOnly) appendRule(cal, r, false, y);
 }
 
 }  // namespace

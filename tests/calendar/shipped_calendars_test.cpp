@@ -224,6 +224,41 @@ TEST(ShippedCalendars, StatesOf2024) {
   }
 }
 
+// A holiday that a state introduced in a later year is a named day there before it,
+// as in the states where it is no holiday at all.
+TEST(ShippedCalendars, StatesNameTheirNewerHolidaysInTheYearsBefore) {
+  struct Case {
+    const char* file;
+    int day, month, year;
+    const char* name;
+    bool free;
+  };
+  const Case cases[] = {
+      {"BERLIN.CX3", 8, 3, 2018, "Internationaler Frauentag", false},
+      {"BERLIN.CX3", 8, 3, 2019, "Internationaler Frauentag", true},
+      {"MECKPOMM.CX3", 8, 3, 2022, "Internationaler Frauentag", false},
+      {"MECKPOMM.CX3", 8, 3, 2023, "Internationaler Frauentag", true},
+      {"THUERING.CX3", 20, 9, 2018, "Weltkindertag", false},
+      {"THUERING.CX3", 20, 9, 2019, "Weltkindertag", true},
+      {"BREMEN.CX3", 31, 10, 2016, "Reformationstag", false},
+      {"BREMEN.CX3", 31, 10, 2018, "Reformationstag", true},
+      {"HAMBURG.CX3", 31, 10, 2012, "Reformationstag", false},
+      {"NIEDERS.CX3", 31, 10, 2018, "Reformationstag", true},
+      {"SCHLHOLS.CX3", 31, 10, 2001, "Reformationstag", false},
+  };
+  for (const auto& c : cases) {
+    auto cal = shipped(c.file);
+    ASSERT_TRUE(cal) << c.file;
+    int doy = cal->dayOfYear(c.day, c.month, c.year);
+    HolidaySlots slots = cal->holidaysOfDay(doy, c.year);
+    int named = 0;
+    for (std::int16_t i : slots.index)
+      if (i >= 0 && platform::cp437ToUtf8(cal->holidayRules()[static_cast<std::size_t>(i)].name) == c.name) ++named;
+    EXPECT_EQ(named, 1) << c.file << " " << c.year;
+    EXPECT_EQ(cal->isFreeDay(doy, c.day, c.month, c.year), c.free) << c.file << " " << c.year;
+  }
+}
+
 TEST(ShippedCalendars, EnglandBankHolidaysWithSubstituteDays) {
   auto cal = shipped("ENGLAND.CX3");
   ASSERT_TRUE(cal);
