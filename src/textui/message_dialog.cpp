@@ -72,7 +72,8 @@ std::unique_ptr<Dialog> makeInputDialog(std::string title, std::string_view labe
                                         std::size_t maxLength, bool secret) {
   auto d = std::make_unique<Dialog>(Rect(0, 0, 60, 8), std::move(title));
   d->options |= ofCentered;
-  int labelEnd = 3 + cstrLen(label);
+  // A label too long for the box is cut, so that the input line keeps 11 columns.
+  int labelEnd = std::min(3 + cstrLen(label), 46);
   auto line = std::make_unique<InputLine>(Rect(labelEnd + 1, 2, 58, 3), maxLength);
   line->secret = secret;
   InputLine* input = d->insert(std::move(line));

@@ -10,6 +10,7 @@
 #include "textui/dialog_data.h"
 #include "textui/history.h"
 #include "textui/input_line.h"
+#include "textui/message_dialog.h"
 #include "textui/static_text.h"
 
 namespace textui::testing {
@@ -152,6 +153,44 @@ TEST(StaticTextLayout, BreaksCentresAndWraps) {
       {"Ende\r", 8, {"Ende", ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(layoutText(c.text, c.width), c.lines) << c.text;
+}
+
+}  // namespace
+}  // namespace textui::testing
+
+namespace textui::testing {
+namespace {
+
+// The input box keeps room for its input line whatever the caller's label: a label
+// too long for the 60 columns is cut, and the text still goes in and comes back.
+class InputDialogTest : public AppFixture {
+ protected:
+  InputDialogTest() : AppFixture(80, 25) {}
+};
+
+TEST_F(InputDialogTest, ALongLabelLeavesTheInputLineUsable) {
+  struct Case {
+    const char* what;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"short label", "~N~ame"},
+      {"label as wide as the box", "~D~" + std::string(57, 'x')},
+      {"label wider than the box", "~D~" + std::string(90, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Dialog> d = makeInputDialog("Eingabe", c.label, "alt", 20, false);
+    d->forEach([&](View& v) {
+      if (v.size() == d->size()) return;  // the frame
+      EXPECT_GE(v.size().x, 1);
+      EXPECT_LE(v.origin().x + v.size().x, 59) << "a control reaches into the frame";
+    });
+    backend->pushKey(kbEnd);
+    backend->pushText("neu");
+    backend->pushKey(kbEnter);
+    EXPECT_EQ(inputDialog("Eingabe", c.label, "alt", 20), std::optional<std::string>("altneu"));
+  }
 }
 
 }  // namespace
