@@ -1,6 +1,8 @@
 #include "storage/appointment_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -161,6 +163,18 @@ TEST_F(AppointmentFileTest, NotAnAppointmentFile) {
     EXPECT_EQ(script.questions()[0].text, "\x03" + name + std::string(": keine MV4-Termindatei!"_cp));
     EXPECT_EQ(hostBytes(dataHost), c.bytes) << "the file is left alone";
   }
+}
+
+// A named pipe under the data file's name: opening must not wait for a writer that
+// never comes (the alarm ends the test if it does), and it is refused.
+TEST_F(AppointmentFileTest, PipeInsteadOfADataFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(dataHost.c_str(), 0600), 0);
+  ::alarm(10);
+  AppointmentFile f;
+  EXPECT_FALSE(openAppointmentFile(f, name, false, true));
+  ::alarm(0);
+  EXPECT_FALSE(f.lock.held());
+  EXPECT_FALSE(script.questions().empty()) << "the user is told";
 }
 
 TEST_F(AppointmentFileTest, RaggedDataFileKeepsItsWholeRecords) {
