@@ -140,6 +140,11 @@ void AppointmentListView::setState(std::uint16_t flags, bool enable) {
   if ((flags & (textui::sfSelected | textui::sfActive)) != 0) notifyChanged();
 }
 
+void AppointmentListView::changeBounds(const textui::Rect& bounds) {
+  ListViewer::changeBounds(bounds);
+  if (textBar_ != nullptr) textBar_->setParams(textBar_->value(), 0, std::max(0, 255 - size_.x), 5, 1);
+}
+
 void AppointmentListView::handleEvent(textui::Event& event) {
   if (event.what == textui::evKeyDown) {
     if (event.key.keyCode == textui::kbEnter) {

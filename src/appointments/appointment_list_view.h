@@ -64,6 +64,7 @@ class AppointmentListView : public textui::ListViewer {
   void focusItem(int item) override;
   void handleEvent(textui::Event& event) override;
   void setState(std::uint16_t flags, bool enable) override;
+  void changeBounds(const textui::Rect& bounds) override;
   bool valid(textui::Command command) override;
   textui::Palette getPalette() const override;
 

@@ -107,6 +107,10 @@ TEST_F(ListWindowTest, ScrollingTheTextKeepsDateAndTime) {
   EXPECT_EQ(inside(kFirstLine + 1), "  2. 3. 1993,       abc");
   // The bar runs from 0 to 255 less the width of the list.
   EXPECT_EQ(w->listView()->textScrollBar()->maxValue(), 255 - w->listView()->size().x);
+  // A smaller window lets the text scroll further.
+  w->locate(textui::Rect(0, 0, 60, 20));
+  EXPECT_EQ(w->listView()->size().x, 58);
+  EXPECT_EQ(w->listView()->textScrollBar()->maxValue(), 255 - 58);
 }
 
 TEST_F(ListWindowTest, MarkingByPriorityKeepsEarlierMarks) {
