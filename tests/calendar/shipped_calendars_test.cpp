@@ -259,6 +259,27 @@ TEST(ShippedCalendars, StatesNameTheirNewerHolidaysInTheYearsBefore) {
   }
 }
 
+// A day keeps four holidays; a fifth would be dropped silently, and with it maybe a
+// free day. No day of the shipped calendars comes near that.
+TEST(ShippedCalendars, NoDayCarriesMoreThanFourHolidays) {
+  const char* files[] = {"DEUTSCH.CX3",  "BADWUERT.CX3", "BAYERN.CX3",   "BERLIN.CX3",   "BRANDENB.CX3",
+                         "BREMEN.CX3",   "HAMBURG.CX3",  "HESSEN.CX3",   "MECKPOMM.CX3", "NIEDERS.CX3",
+                         "NRW.CX3",      "RHLDPFLZ.CX3", "SAARLAND.CX3", "SACHSEN.CX3",  "SACHSANH.CX3",
+                         "SCHLHOLS.CX3", "THUERING.CX3", "ENGLAND.CX3"};
+  for (const char* file : files) {
+    auto cal = shipped(file);
+    ASSERT_TRUE(cal) << file;
+    for (int y = cal->firstYear(); y <= cal->lastYear(); ++y) {
+      std::map<int, int> perDay;
+      for (const auto& r : cal->holidayRules()) {
+        int d = cal->holidayDayOfYear(r.rule, y);
+        if (d != 0) ++perDay[d];
+      }
+      for (const auto& [day, n] : perDay) ASSERT_LE(n, HolidaySlots::count) << file << " day " << day << " of " << y;
+    }
+  }
+}
+
 TEST(ShippedCalendars, EnglandBankHolidaysWithSubstituteDays) {
   auto cal = shipped("ENGLAND.CX3");
   ASSERT_TRUE(cal);
