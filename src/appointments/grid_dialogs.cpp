@@ -16,11 +16,18 @@ using Entry = std::pair<std::string, GridAnswer>;
 constexpr char lineBreak = '\r';
 constexpr char centred = '\x03';
 
-GridAnswer ask(std::string_view title, const std::string& text, std::vector<Entry> entries, bool single) {
+// The dialogs' sizes and help contexts.
+constexpr common::ChoiceLayout offGridLayout{45, 11, hcOffGrid};
+constexpr common::ChoiceLayout noneMovableLayout{40, 13, hcNoneMovable};
+constexpr common::ChoiceLayout noTimeFreeLayout{46, 10, hcNoTimeFree};
+constexpr common::ChoiceLayout confirmMoveLayout{50, 10, hcConfirmMove};
+
+GridAnswer ask(std::string_view title, const std::string& text, std::vector<Entry> entries, bool single,
+               const common::ChoiceLayout& layout) {
   if (!single) entries.emplace_back(std::string("Ü~b~ergehen"_cp), GridAnswer::skip);
   std::vector<std::string> labels;
   for (const Entry& e : entries) labels.push_back(e.first);
-  int chosen = common::prompter().choose(title, text, labels);
+  int chosen = common::prompter().chooseWithLayout(title, text, labels, layout);
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= entries.size()) return GridAnswer::cancel;
   return entries[static_cast<std::size_t>(chosen)].second;
 }
@@ -61,7 +68,7 @@ GridAnswer askOffGrid(const Appointment& a, const GridPosition& position, bool s
       break;
   }
   entries.emplace_back("~A~bbrechen", GridAnswer::cancel);
-  return ask(attention, text, std::move(entries), single);
+  return ask(attention, text, std::move(entries), single, offGridLayout);
 }
 
 GridAnswer askNoneMovable(const Appointment& a, const Appointment& b, const storage::AppointmentKey& at, bool single) {
@@ -73,7 +80,7 @@ GridAnswer askNoneMovable(const Appointment& a, const Appointment& b, const stor
               {"~N~euen verschieben", GridAnswer::moveNew},
               {"~A~lten verschieben", GridAnswer::moveOld},
               {"Abb~r~echen", GridAnswer::cancel}},
-             single);
+             single, noneMovableLayout);
 }
 
 GridAnswer askNoTimeFree(const Appointment& a, const storage::AppointmentKey& at, bool single, bool offerDayChange) {
@@ -82,7 +89,7 @@ GridAnswer askNoTimeFree(const Appointment& a, const storage::AppointmentKey& at
   std::vector<Entry> entries{{"~D~oppelt belegen", GridAnswer::doubleBook}};
   if (offerDayChange) entries.emplace_back("~T~ag wechseln", GridAnswer::changeDay);
   entries.emplace_back("~A~bbrechen", GridAnswer::cancel);
-  return ask(attention, text, std::move(entries), single);
+  return ask(attention, text, std::move(entries), single, noTimeFreeLayout);
 }
 
 GridAnswer askConfirmMove(const Appointment& p, const storage::AppointmentKey& to, bool single) {
@@ -90,7 +97,8 @@ GridAnswer askConfirmMove(const Appointment& p, const storage::AppointmentKey& t
   std::string text = "Soll Termin " + clipped(shownText(p), 30) + lineBreak + "vom " + appointmentDateText(from.day) +
                      ", " + timeText(timeOf(from)) + "h auf den " + lineBreak + "    " +
                      appointmentDateText(to.day) + ", " + timeText(timeOf(to)) + "h verlegt werden?";
-  return ask(attention, text, {{"~J~a", GridAnswer::yes}, {"~A~bbrechen", GridAnswer::cancel}}, single);
+  return ask(attention, text, {{"~J~a", GridAnswer::yes}, {"~A~bbrechen", GridAnswer::cancel}}, single,
+             confirmMoveLayout);
 }
 
 int askOverlap(Appointment& first, const Appointment& second) {

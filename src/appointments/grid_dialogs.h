@@ -1,6 +1,7 @@
 // The questions of the time grid, all titled "Achtung" and asked through the current
-// Prompter as a choice of entries ("Ü~b~ergehen" only for batch callers), and the
-// overlap question "Terminüberschneidung!". Esc counts as cancelling.
+// Prompter as a choice of entries ("Ü~b~ergehen" only for batch callers) in a dialog
+// of its own size and help context, and the overlap question "Terminüberschneidung!".
+// Esc counts as cancelling.
 #pragma once
 
 #include <string>

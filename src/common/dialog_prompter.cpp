@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "platform/cp437.h"
 #include "textui/button.h"
+#include "textui/cluster.h"
 #include "textui/dialog_data.h"
 #include "textui/list_viewer.h"
 #include "textui/message_dialog.h"
@@ -39,6 +40,36 @@ int DialogPrompter::choose(std::string_view title, std::string_view text, const 
   list->select();
   if (runDialog(d) == cmCancel) return choiceCancelled;
   return list->focused();
+}
+
+int DialogPrompter::chooseWithLayout(std::string_view title, std::string_view text,
+                                     const std::vector<std::string>& entries, const ChoiceLayout& layout) {
+  using namespace textui;
+  if (entries.empty()) return choiceCancelled;
+  const int count = std::min(static_cast<int>(entries.size()), 16);  // a cluster holds 16 items
+  std::size_t widest = 0;
+  for (int i = 0; i < count; ++i) widest = std::max(widest, entries[static_cast<std::size_t>(i)].size());
+  int w = layout.width > 0 ? layout.width : std::clamp(static_cast<int>(widest) + 12, 30, 76);
+  w = std::clamp(w, 20, 80);
+  const int textLines = std::max(1, static_cast<int>(layoutText(text, w - 4).size()));
+  // The frame, the text, the radio buttons right below it, the button with its shadow;
+  // a larger layout height leaves room above the button.
+  const int needed = textLines + count + 4;
+  const int h = std::clamp(std::max(layout.height, needed), 6, 50);
+  Dialog d(Rect(0, 0, w, h), std::string(title));
+  d.options |= ofCentered;
+  d.helpCtx = layout.helpContext;
+  d.insert(std::make_unique<StaticText>(Rect(2, 1, w - 2, 1 + textLines), std::string(text)));
+  std::vector<std::string> items(entries.begin(), entries.begin() + count);
+  auto* radio = d.insert(
+      std::make_unique<RadioButtons>(Rect(3, 1 + textLines, w - 3, 1 + textLines + count), std::move(items)));
+  radio->helpCtx = layout.helpContext;
+  const int bw = 10;
+  d.insert(std::make_unique<Button>(Rect((w - bw) / 2, h - 3, (w - bw) / 2 + bw, h - 1), std::string("O~k~"), cmOK,
+                                    bfDefault));
+  radio->select();
+  if (runDialog(d) != cmOK) return choiceCancelled;
+  return radio->value;
 }
 
 std::optional<std::string> DialogPrompter::askText(std::string_view title, std::string_view label,

@@ -18,6 +18,10 @@ class DialogPrompter : public Prompter {
   int showMessage(MessageKind kind, std::string_view text, unsigned buttons) override;
   // A list of the entries below the text, with "O~K~" and "Zurück".
   int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override;
+  // A centred dialog of the layout's size: the text from its second line, the radio
+  // buttons below it, "O~k~" (default) at the bottom; Esc gives choiceCancelled.
+  int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
+                       const ChoiceLayout& layout) override;
   std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
                                      std::size_t maxLength, bool secret = false) override;
   int reportFileError(std::string_view fileName, platform::DosError code) override;

@@ -6,6 +6,7 @@
 // answers every question with "give up" / cancel, so batch code never waits.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ inline constexpr unsigned buttonOK = 0x4;
 inline constexpr unsigned buttonCancel = 0x8;
 inline constexpr unsigned buttonsYesNoCancel = buttonYes | buttonNo | buttonCancel;
 
+// The dialog of a choice that has a fixed look: its size (0: as its contents need)
+// and its help context (0: none).
+struct ChoiceLayout {
+  int width = 0;
+  int height = 0;
+  std::uint16_t helpContext = 0;
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -50,6 +59,13 @@ class Prompter {
 
   // Offers one of several answers; returns the index of the chosen entry or choiceCancelled.
   virtual int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) = 0;
+  // The same choice in a dialog of the given layout: the entries as radio buttons (the
+  // first one marked) below the text and an "O~k~" button; Esc cancels. A prompter
+  // without such a dialog asks it as choose() does.
+  virtual int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
+                               const ChoiceLayout& /*layout*/) {
+    return choose(title, text, entries);
+  }
 
   // Asks for a line of text of at most maxLength characters, starting with `initial`;
   // secret hides what is typed (passwords). Nothing when cancelled.

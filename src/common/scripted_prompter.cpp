@@ -47,6 +47,13 @@ int ScriptedPrompter::choose(std::string_view title, std::string_view text, cons
   return questions_.back().answer;
 }
 
+int ScriptedPrompter::chooseWithLayout(std::string_view title, std::string_view text,
+                                       const std::vector<std::string>& entries, const ChoiceLayout& layout) {
+  int answer = choose(title, text, entries);
+  questions_.back().layout = layout;
+  return answer;
+}
+
 std::optional<std::string> ScriptedPrompter::askText(std::string_view title, std::string_view label,
                                                      std::string_view initial, std::size_t maxLength, bool secret) {
   Question q;

@@ -32,6 +32,7 @@ struct Question {
   std::string fileName;              // file errors
   platform::DosError code = 0;
   int answer = 0;                    // what was answered (text questions: cmOK or cmCancel)
+  ChoiceLayout layout;               // choices asked with chooseWithLayout
 };
 
 class ScriptedPrompter : public Prompter {
@@ -44,6 +45,9 @@ class ScriptedPrompter : public Prompter {
 
   int showMessage(MessageKind kind, std::string_view text, unsigned buttons) override;
   int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override;
+  // Answered as choose(); the question records the layout.
+  int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
+                       const ChoiceLayout& layout) override;
   std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
                                      std::size_t maxLength, bool secret = false) override;
   int reportFileError(std::string_view fileName, platform::DosError code) override;

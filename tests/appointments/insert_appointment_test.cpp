@@ -85,6 +85,28 @@ INSTANTIATE_TEST_SUITE_P(
         OffGridCase{8, 40, false, 4, between,
                     {"~S~o eintragen", "~V~orverlegen (08:30)", back9, "~A~bbrechen", skip}, 254, {}}));
 
+// Each question of the grid has its own dialog size and help context.
+TEST_F(InsertTest, GridQuestionsHaveTheirOwnSizeAndHelpContext) {
+  const Appointment a = make(tuesday, 9, 0, "neu"), b = make(tuesday, 9, 0, "alt");
+  const storage::AppointmentKey at = a.record.key;
+  GridPosition position;
+  position.place = GridPlace::between;
+  askOffGrid(a, position, false);
+  askNoneMovable(a, b, at, false);
+  askNoTimeFree(a, at, true);
+  askConfirmMove(a, at, false);
+  struct Expected { int width, height, helpContext; };
+  const Expected expected[] = {{45, 11, 1620}, {40, 13, 1460}, {46, 10, 1465}, {50, 10, 1626}};
+  ASSERT_EQ(script.questions().size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const common::ChoiceLayout& l = script.questions()[i].layout;
+    EXPECT_EQ(script.questions()[i].title, "Achtung");
+    EXPECT_EQ(l.width, expected[i].width) << i;
+    EXPECT_EQ(l.height, expected[i].height) << i;
+    EXPECT_EQ(l.helpContext, expected[i].helpContext) << i;
+  }
+}
+
 TEST_F(InsertTest, UntimedAppointmentsNeverMeetTheGrid) {
   openFile(grid(8, 0, 18, 0, 30));
   put(tuesday, -1, 0, "schon da");

@@ -214,3 +214,59 @@ TEST_F(MessageBoxTest, FrameworkErrorsSpeakThroughThePrompter) {
 
 }  // namespace
 }  // namespace common
+
+namespace common {
+namespace {
+
+// A choice with a fixed layout: the dialog has the given size, the text from its
+// second line, the entries as radio buttons right below it and "O~k~" at the bottom;
+// the marked entry is the answer, Esc cancels, and the help context is the layout's.
+TEST_F(MessageBoxTest, ChoiceWithALayoutIsARadioButtonDialogOfThatSize) {
+  ScopedPrompter installed(dialogs);
+  const std::vector<std::string> entries = {"~S~o eintragen", "~V~orverlegen (08:30)",
+                                            std::string("~Z~urückverlegen (09:00)"_cp), "~A~bbrechen",
+                                            std::string("Ü~b~ergehen"_cp)};
+  const std::string text = "Termin Arzt:\rZeit nicht im Raster!";
+  const ChoiceLayout layout{45, 11, 1620};
+  textui::HelpContext shownContext = 0;
+  backend->pushAction([&] {
+    EXPECT_THAT(box(3, 11, 7, 45),
+                ElementsAre("╔═[■]═════════════ Achtung ═════════════════╗",
+                            "║ Termin Arzt:                              ║",
+                            "║ Zeit nicht im Raster!                     ║",
+                            "║   (•) So eintragen                        ║",
+                            "║   ( ) Vorverlegen (08:30)                 ║",
+                            "║   ( ) Zurückverlegen (09:00)              ║",
+                            "║   ( ) Abbrechen                           ║",
+                            "║   ( ) Übergehen                           ║",
+                            "║                   Ok    ▄                 ║",
+                            "║                 ▀▀▀▀▀▀▀▀▀                 ║",
+                            "╚═══════════════════════════════════════════╝"));
+    shownContext = app->currentHelpCtx();
+  });
+  backend->pushKey(textui::kbDown);
+  backend->pushKey(textui::kbDown);
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().chooseWithLayout("Achtung", text, entries, layout), 2);
+  EXPECT_EQ(shownContext, 1620);
+  backend->pushKey(kbEsc);
+  EXPECT_EQ(prompter().chooseWithLayout("Achtung", text, entries, layout), choiceCancelled);
+  // A layout too small for its contents grows to hold them.
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().chooseWithLayout("Achtung", text, entries, ChoiceLayout{45, 4, 0}), 0);
+}
+
+// Prompters that know no layout ask the choice as a plain one.
+TEST(ChoiceLayoutTest, ScriptedAnswersRecordTheLayout) {
+  ScriptedPrompter script;
+  script.answer(1);
+  EXPECT_EQ(script.chooseWithLayout("Achtung", "Text", {"a", "b"}, ChoiceLayout{40, 13, 1460}), 1);
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].type, Question::Type::choice);
+  EXPECT_EQ(script.questions()[0].layout.width, 40);
+  EXPECT_EQ(script.questions()[0].layout.height, 13);
+  EXPECT_EQ(script.questions()[0].layout.helpContext, 1460);
+}
+
+}  // namespace
+}  // namespace common
