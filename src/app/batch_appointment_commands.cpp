@@ -18,6 +18,7 @@
 #include "calendar_views/placeholders.h"
 #include "common/search_pattern.h"
 #include "platform/cp437.h"
+#include "platform/dos_file.h"
 
 namespace app {
 
@@ -69,7 +70,9 @@ AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) 
 
 storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& options) {
   std::string found = searchOptionFile(options.file, ".TQ7", context.places);
-  if (found.empty()) {
+  // A name with a directory part comes back as it is, found or not; a missing file
+  // is never created here.
+  if (found.empty() || !platform::isExistingFile(found)) {
     reportMissingFile(context, options.file, ".TQ7");
     return nullptr;
   }

@@ -330,6 +330,11 @@ TEST_F(BatchModeTest, FilesThatCannotBeOpenedEndWithTwo) {
   EXPECT_EQ(missing.err, "Datei NIRGENDS.TQ7: Datei nicht gefunden!\n");
   EXPECT_FALSE(support::hostFileExists(drive.host("NIRGENDS.TQ7"))) << "a missing file was created";
   EXPECT_EQ(run({"--list", "NIRGENDS"}).code, 2);
+  // Named with its directory, a missing file is not offered for creation either.
+  Outcome withDirectory = run({"--list", drive.dos("NIRGENDS")});
+  EXPECT_EQ(withDirectory.code, 2);
+  EXPECT_EQ(withDirectory.err, "Datei " + drive.dos("NIRGENDS") + ".TQ7: Datei nicht gefunden!\n");
+  EXPECT_FALSE(support::hostFileExists(drive.host("NIRGENDS.TQ7")));
 }
 
 TEST_F(BatchModeTest, PasswordComesFromTheTerminalOnly) {
