@@ -1,5 +1,6 @@
 #include "textui/object_stream.h"
 
+#include <algorithm>
 #include <map>
 
 #include "textui/dialog.h"
@@ -208,9 +209,16 @@ void ObjectReader::readWindowFields(Window& w) {
   w.flags = stream_.readU8();
   std::uint8_t palette = stream_.readU8();
   w.palette = palette <= 2 ? static_cast<WindowPalette>(palette) : WindowPalette::blue;
-  for (int i = 0; i < 4; ++i) stream_.readI16();  // the zoom rectangle comes back by zooming
-  w.minSize.x = stream_.readI16();
-  w.minSize.y = stream_.readI16();
+  Rect zoom;
+  zoom.a.x = stream_.readI16();
+  zoom.a.y = stream_.readI16();
+  zoom.b.x = stream_.readI16();
+  zoom.b.y = stream_.readI16();
+  w.minSize.x = std::max(0, static_cast<int>(stream_.readI16()));
+  w.minSize.y = std::max(0, static_cast<int>(stream_.readI16()));
+  // A zoomed window unzooms to where it stood before; an empty or reversed
+  // rectangle from a damaged file leaves the window's own bounds.
+  w.setZoomRect(zoom.width() > 0 && zoom.height() > 0 ? zoom : w.getBounds());
 }
 
 std::vector<std::string> ObjectReader::readStrings() {

@@ -34,6 +34,8 @@ class Window : public Group {
   virtual void zoom();
   bool zoomed() const;
   Rect zoomRect() const { return zoomRect_; }
+  // Where an unzoom goes back to (a window read from a stream keeps its own).
+  void setZoomRect(const Rect& r) { zoomRect_ = r; }
 
   void handleEvent(Event& event) override;
   void setState(std::uint16_t flags, bool enable) override;

@@ -94,6 +94,50 @@ TEST_F(StreamTest, AWindowComesBackEqual) {
   EXPECT_EQ(rows(2, 13), before);
 }
 
+// A window stored while zoomed comes back zoomed and unzooms to where it stood
+// before, not to the size a freshly built window has; a damaged zoom rectangle
+// leaves the window where it is.
+TEST_F(StreamTest, AZoomedWindowUnzoomsToItsOldPlaceAfterReading) {
+  struct Case {
+    const char* what;
+    bool damage;
+    Rect afterUnzoom;
+  };
+  const Case cases[] = {
+      {"zoom rectangle as stored", false, Rect(3, 2, 33, 12)},
+      {"reversed zoom rectangle in a damaged file", true, Rect(0, 0, 40, 14)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sample s = makeWindow();
+    Window* original = app->insertWindow(std::move(s.window));
+    original->zoom();
+    ASSERT_TRUE(original->zoomed());
+    MemoryStream out;
+    ObjectWriter(out).writeView(original);
+    ASSERT_TRUE(out.ok());
+    app->desktop()->destroy(original);
+    Group::collectGarbage();
+
+    std::string bytes = out.bytes();
+    // The zoom rectangle is the 4 words before the minimum size at the end.
+    std::size_t zoomAt = bytes.size() - 12;
+    ASSERT_EQ(static_cast<unsigned char>(bytes[zoomAt]), 3u);
+    if (c.damage) {
+      bytes[zoomAt] = 50;  // left edge right of the right one
+    }
+    MemoryStream in(bytes);
+    std::unique_ptr<View> v = ObjectReader(in).readView();
+    ASSERT_TRUE(in.ok());
+    auto* w = app->insertWindow(std::unique_ptr<Window>(static_cast<Window*>(v.release())));
+    EXPECT_TRUE(w->zoomed());
+    w->zoom();
+    EXPECT_EQ(w->getBounds(), c.afterUnzoom);
+    app->desktop()->destroy(w);
+    Group::collectGarbage();
+  }
+}
+
 TEST_F(StreamTest, ViewFieldsAreLittleEndianFieldByField) {
   View v(Rect(1, 2, 11, 7));
   v.options = 0x0123;
