@@ -13,6 +13,7 @@
 #include "calendar_views/date_calculation_window.h"
 #include "platform/dos_file.h"
 #include "storage/appointment_file.h"
+#include "storage/password_window.h"
 
 namespace app {
 
@@ -54,6 +55,7 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
 // The appointment and storage logic: the calendar set and the hint texts.
 void wireAppointments(MainApplication& application) {
   appointments::appointmentHooks().calendars = &application.calendars;
+  storage::installPasswordWindow();  // the 40 x 8 window without echo
   storage::storageHooks().hintText = [&application](int context) {
     HintStatusLine* line = application.hintStatusLine();
     return line != nullptr ? line->hint(static_cast<textui::HelpContext>(context)) : std::string();
@@ -61,6 +63,7 @@ void wireAppointments(MainApplication& application) {
   application.atDestruction.push_back([] {
     appointments::appointmentHooks().calendars = nullptr;
     storage::storageHooks().hintText = {};
+    storage::storageHooks().askPasswordText = {};
   });
 }
 
