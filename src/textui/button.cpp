@@ -1,6 +1,7 @@
 #include "textui/button.h"
 
 #include "platform/cp437.h"
+#include "textui/application.h"
 #include "textui/control_commands.h"
 #include "textui/group.h"
 
@@ -11,6 +12,14 @@ namespace {
 // shadow: the dialog's entries 10-15.
 constexpr char kButtonPalette[] = "\x0A\x0B\x0C\x0D\x0E\x0F";
 constexpr std::uint8_t kShadowRight = 0xDC, kShadowBelow = 0xDF;  // ▄ ▀
+constexpr std::uint8_t kDefaultLeft = 0xAF, kDefaultRight = 0xAE;  // » «
+
+// A monochrome screen has no colour that sets the default button apart: it gets
+// markers around its title instead.
+bool showMarkers() {
+  const Application* app = Application::current();
+  return app != nullptr && app->screenKind() == ScreenKind::monochrome;
+}
 }  // namespace
 
 Button::Button(const Rect& bounds, std::string buttonTitle, Command buttonCommand, std::uint8_t buttonFlags)
@@ -55,6 +64,10 @@ void Button::drawState(bool down) {
         int x = (flags & bfLeftJust) != 0 ? 1 : (textW - len) / 2;
         if (x < 0) x = 0;
         b.moveCStr(from + x, title, colors);
+        if (amDefault_ && !getState(sfDisabled) && showMarkers() && x >= 1 && x + len <= textW - 1) {
+          b.putChar(from, kDefaultLeft);
+          b.putChar(from + textW - 1, kDefaultRight);
+        }
       }
     }
     writeLine(0, y, w, 1, b);

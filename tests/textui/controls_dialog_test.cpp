@@ -297,3 +297,43 @@ TEST_F(ControlsDialogTest, HiddenControlsTakeNoHotKeysAndNoClicks) {
 
 }  // namespace
 }  // namespace textui::testing
+
+namespace textui::testing {
+namespace {
+
+// On a monochrome screen the default button and the normal one have the same
+// attribute, so the button that Enter presses carries markers: the default one,
+// or the focused one that has taken Enter over. Colour screens show none.
+class ButtonMarkerTest : public AppFixture {
+ protected:
+  explicit ButtonMarkerTest(ScreenKind kind = ScreenKind::monochrome) : AppFixture(40, 12, kind) {}
+  // The buttons' title row (screen row 3: the desktop starts one line down).
+  std::string titleRow(int focusTab) {
+    Dialog d(Rect(0, 0, 30, 8), "Knöpfe");
+    d.insert(okButton(Rect(2, 2, 12, 4)));
+    d.insert(backButton(Rect(14, 2, 24, 4)));
+    for (int i = 0; i < focusTab; ++i) backend->pushKey(kbTab);
+    std::string row;
+    backend->pushAction([&] { row = backend->lines(Rect(2, 3, 26, 4))[0]; });
+    backend->pushKey(kbEsc);
+    app->executeDialog(d);
+    return row;
+  }
+};
+
+class ColourButtonMarkerTest : public ButtonMarkerTest {
+ protected:
+  ColourButtonMarkerTest() : ButtonMarkerTest(ScreenKind::color) {}
+};
+
+TEST_F(ButtonMarkerTest, TheButtonThatEnterPressesIsMarked) {
+  EXPECT_EQ(titleRow(0), "»  Ok   «▄   Zurück  ▄  ");
+  EXPECT_EQ(titleRow(1), "   Ok    ▄  »Zurück «▄  ");
+}
+
+TEST_F(ColourButtonMarkerTest, ColourScreensShowNoMarkers) {
+  EXPECT_EQ(titleRow(0), "   Ok    ▄   Zurück  ▄  ");
+}
+
+}  // namespace
+}  // namespace textui::testing
