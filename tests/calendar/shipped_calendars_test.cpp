@@ -2,6 +2,7 @@
 // holidays as published.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -305,6 +306,33 @@ TEST(ShippedCalendars, EnglandBankHolidaysWithSubstituteDays) {
       {2026, {"1.1.", "3.4.", "6.4.", "4.5.", "25.5.", "31.8.", "25.12.", "28.12."}},
   };
   for (const auto& [year, dates] : published) EXPECT_EQ(freeWeekdays(*cal, year), dates) << year;
+}
+
+
+// Working-day counts over the substitute days of the English calendar, across the
+// year end (the count runs after the first day up to and including the second).
+TEST(ShippedCalendars, EnglishWorkingDaysAcrossTheYearEnd) {
+  auto cal = shipped("ENGLAND.CX3");
+  ASSERT_TRUE(cal);
+  struct Case {
+    std::array<int, 3> from, to;
+    int working;
+  };
+  const Case cases[] = {
+      {{24, 12, 2021}, {4, 1, 2022}, 4},    // 27, 28 Dec and 3 Jan are substitute days
+      {{23, 12, 2022}, {3, 1, 2023}, 4},    // 27 Dec and 2 Jan
+      {{31, 12, 2021}, {31, 12, 2022}, 250},  // 2022: 260 weekdays, 10 bank holidays
+      {{1, 1, 2022}, {31, 12, 2021}, 0},
+  };
+  for (const auto& c : cases) {
+    DayNumber a = cal->dateToDayNumber(c.from[0], c.from[1], c.from[2]);
+    DayNumber b = cal->dateToDayNumber(c.to[0], c.to[1], c.to[2]);
+    EXPECT_EQ(cal->workingDaysBetween(a, b), c.working) << c.from[0] << "." << c.from[1] << "." << c.from[2];
+    EXPECT_EQ(cal->workingDaysBetween(b, a), c.working);
+  }
+  EXPECT_EQ(cal->workingDayOfYear(31, 12, 2022), 250);
+  EXPECT_EQ(cal->workingDayOfYear(3, 1, 2022), 0);   // New Year's substitute day
+  EXPECT_EQ(cal->workingDayOfMonth(4, 1, 2022), 1);
 }
 
 }  // namespace
