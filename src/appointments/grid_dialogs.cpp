@@ -21,6 +21,8 @@ constexpr common::ChoiceLayout offGridLayout{45, 11, hcOffGrid};
 constexpr common::ChoiceLayout noneMovableLayout{40, 13, hcNoneMovable};
 constexpr common::ChoiceLayout noTimeFreeLayout{46, 10, hcNoTimeFree};
 constexpr common::ChoiceLayout confirmMoveLayout{50, 10, hcConfirmMove};
+// "~J~a" at columns 20 to 33, "~A~bbruch" right beside it.
+constexpr common::ChoiceLayout overlapLayout{70, 13, 0, true, 20};
 
 GridAnswer ask(std::string_view title, const std::string& text, std::vector<Entry> entries, bool single,
                const common::ChoiceLayout& layout) {
@@ -112,7 +114,8 @@ int askOverlap(Appointment& first, const Appointment& second) {
                      lineBreak + "2.: " + shownText(second).substr(0, 60) + lineBreak + "um " +
                      timeText(secondStart) + "h" + lineBreak + lineBreak + centred +
                      "Dauer des ersten Termins anpassen?";
-  int chosen = common::prompter().choose(std::string("Terminüberschneidung!"_cp), text, {"~J~a", "~A~bbruch"});
+  int chosen = common::prompter().chooseWithLayout(std::string("Terminüberschneidung!"_cp), text,
+                                                   {"~J~a", "~A~bbruch"}, overlapLayout);
   if (chosen != 0) return overlapCancelled;
   first.record.duration = static_cast<std::int16_t>(minutesBetween(start, secondStart));
   return overlapAdjusted;

@@ -42,10 +42,63 @@ int DialogPrompter::choose(std::string_view title, std::string_view text, const 
   return list->focused();
 }
 
+namespace {
+
+constexpr textui::Command firstAnswer = 0xF000;  // above every command of the program
+constexpr int answerButtonWidth = 14;
+
+// Ends its modal run with the command of one of its answer buttons.
+class AnswerDialog : public textui::Dialog {
+ public:
+  AnswerDialog(const textui::Rect& bounds, std::string heading, int answers)
+      : Dialog(bounds, std::move(heading)), answers_(answers) {}
+  void handleEvent(textui::Event& event) override {
+    if (event.what == textui::evCommand && event.message.command >= firstAnswer &&
+        event.message.command < firstAnswer + answers_ && getState(textui::sfModal)) {
+      endModal(event.message.command);
+      clearEvent(event);
+      return;
+    }
+    Dialog::handleEvent(event);
+  }
+
+ private:
+  int answers_;
+};
+
+int chooseByButtons(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
+                    const ChoiceLayout& layout) {
+  using namespace textui;
+  const int count = std::min(static_cast<int>(entries.size()), 5);
+  const int row = count * answerButtonWidth;
+  const int w = std::clamp(layout.width > 0 ? layout.width : row + 6, std::max(20, row + 4), 80);
+  const int textLines = std::max(1, static_cast<int>(layoutText(text, w - 4).size()));
+  const int h = std::clamp(std::max(layout.height, textLines + 6), 6, 50);
+  AnswerDialog d(Rect(0, 0, w, h), std::string(title), count);
+  d.options |= ofCentered;
+  d.helpCtx = layout.helpContext;
+  d.insert(std::make_unique<StaticText>(Rect(2, 2, w - 2, 2 + textLines), std::string(text)));
+  int left = layout.buttonsLeft > 0 ? std::min(layout.buttonsLeft, w - 2 - row) : (w - row) / 2;
+  Button* first = nullptr;
+  for (int i = 0; i < count; ++i, left += answerButtonWidth) {
+    auto* b = d.insert(std::make_unique<Button>(Rect(left, h - 3, left + answerButtonWidth, h - 1),
+                                                entries[static_cast<std::size_t>(i)],
+                                                static_cast<Command>(firstAnswer + i), i == 0 ? bfDefault : bfNormal));
+    if (first == nullptr) first = b;
+  }
+  first->select();
+  const Command answer = runDialog(d);
+  if (answer < firstAnswer || answer >= firstAnswer + count) return choiceCancelled;
+  return answer - firstAnswer;
+}
+
+}  // namespace
+
 int DialogPrompter::chooseWithLayout(std::string_view title, std::string_view text,
                                      const std::vector<std::string>& entries, const ChoiceLayout& layout) {
   using namespace textui;
   if (entries.empty()) return choiceCancelled;
+  if (layout.asButtons) return chooseByButtons(title, text, entries, layout);
   const int count = std::min(static_cast<int>(entries.size()), 16);  // a cluster holds 16 items
   std::size_t widest = 0;
   for (int i = 0; i < count; ++i) widest = std::max(widest, entries[static_cast<std::size_t>(i)].size());

@@ -19,7 +19,8 @@ class DialogPrompter : public Prompter {
   // A list of the entries below the text, with "O~K~" and "Zurück".
   int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override;
   // A centred dialog of the layout's size: the text from its second line, the radio
-  // buttons below it, "O~k~" (default) at the bottom; Esc gives choiceCancelled.
+  // buttons below it, "O~k~" (default) at the bottom; or the text from its third line
+  // and a row of buttons, one per entry. Esc gives choiceCancelled.
   int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
                        const ChoiceLayout& layout) override;
   std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,

@@ -42,11 +42,15 @@ inline constexpr unsigned buttonCancel = 0x8;
 inline constexpr unsigned buttonsYesNoCancel = buttonYes | buttonNo | buttonCancel;
 
 // The dialog of a choice that has a fixed look: its size (0: as its contents need)
-// and its help context (0: none).
+// and its help context (0: none). With `asButtons` the entries are a row of buttons
+// 14 columns wide at the bottom (the first one the default), starting at column
+// `buttonsLeft` (0: centred), and the text starts on the dialog's third line.
 struct ChoiceLayout {
   int width = 0;
   int height = 0;
   std::uint16_t helpContext = 0;
+  bool asButtons = false;
+  int buttonsLeft = 0;
 };
 
 class Prompter {
@@ -60,8 +64,8 @@ class Prompter {
   // Offers one of several answers; returns the index of the chosen entry or choiceCancelled.
   virtual int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) = 0;
   // The same choice in a dialog of the given layout: the entries as radio buttons (the
-  // first one marked) below the text and an "O~k~" button; Esc cancels. A prompter
-  // without such a dialog asks it as choose() does.
+  // first one marked) below the text and an "O~k~" button, or as buttons of their
+  // own; Esc cancels. A prompter without such a dialog asks it as choose() does.
   virtual int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
                                const ChoiceLayout& /*layout*/) {
     return choose(title, text, entries);

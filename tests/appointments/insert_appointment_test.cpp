@@ -448,6 +448,12 @@ TEST_F(InsertTest, OverlapQuestionLines) {
             std::string("1.: Besprechung\rvon 10:00h bis 11:00h\r\x03überschneidet sich am  9. 3. 1993 mit\r"
                         "2.: Zahnarzt\rum 10:30h\r\r\x03" "Dauer des ersten Termins anpassen?"_cp));
   EXPECT_EQ(script.questions()[0].entries, (Strings{"~J~a", "~A~bbruch"}));
+  // Two buttons in a dialog of 70 by 13, the first at column 20.
+  const common::ChoiceLayout& l = script.questions()[0].layout;
+  EXPECT_TRUE(l.asButtons);
+  EXPECT_EQ(l.width, 70);
+  EXPECT_EQ(l.height, 13);
+  EXPECT_EQ(l.buttonsLeft, 20);
 }
 
 TEST_F(InsertTest, NoOverlapAcrossDaysOrWithUntimed) {

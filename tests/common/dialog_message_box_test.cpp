@@ -256,6 +256,36 @@ TEST_F(MessageBoxTest, ChoiceWithALayoutIsARadioButtonDialogOfThatSize) {
   EXPECT_EQ(prompter().chooseWithLayout("Achtung", text, entries, ChoiceLayout{45, 4, 0}), 0);
 }
 
+// The button form: the text from the third line, one button per entry in a row from
+// the given column, the first the default; the pressed button is the answer.
+TEST_F(MessageBoxTest, ChoiceAsButtonsAnswersWithThePressedOne) {
+  ScopedPrompter installed(dialogs);
+  const std::string text = "1.: Besprechung\rvon 10:00h bis 11:00h\r\r\x03" "Dauer anpassen?";
+  const ChoiceLayout layout{56, 10, 0, true, 14};
+  backend->pushAction([&] {
+    EXPECT_THAT(box(3, 10, 2, 56),
+                ElementsAre("╔═[■]═══════════════════ Termin ═══════════════════════╗",
+                            "║                                                      ║",
+                            "║ 1.: Besprechung                                      ║",
+                            "║ von 10:00h bis 11:00h                                ║",
+                            "║                                                      ║",
+                            "║                   Dauer anpassen?                    ║",
+                            "║                                                      ║",
+                            "║                  Ja      ▄   Abbruch   ▄             ║",
+                            "║              ▀▀▀▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀▀▀▀             ║",
+                            "╚══════════════════════════════════════════════════════╝"));
+  });
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().chooseWithLayout("Termin", text, {"~J~a", "~A~bbruch"}, layout), 0);
+  backend->pushKey(kbTab);
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().chooseWithLayout("Termin", text, {"~J~a", "~A~bbruch"}, layout), 1);
+  backend->pushText("a");  // the hot key of "~A~bbruch"
+  EXPECT_EQ(prompter().chooseWithLayout("Termin", text, {"~J~a", "~A~bbruch"}, layout), 1);
+  backend->pushKey(kbEsc);
+  EXPECT_EQ(prompter().chooseWithLayout("Termin", text, {"~J~a", "~A~bbruch"}, layout), choiceCancelled);
+}
+
 // Prompters that know no layout ask the choice as a plain one.
 TEST(ChoiceLayoutTest, ScriptedAnswersRecordTheLayout) {
   ScriptedPrompter script;
