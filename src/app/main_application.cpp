@@ -57,6 +57,8 @@ MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLine
   hooks.hasMainCalendar = [this] { return calendars.mainCalendar() != nullptr; };
   hooks.saveChangedCalendars = [this] { calendars.offerToSaveModified(); };
   calendars.closeWindowsOf = [this](calendar::CalendarDefinition* c) { closeWindowsOf(c); };
+  notYetBuilt = {cmImport,      cmExport,       cmPrintYearCalendar, cmPrintDailyOverview,
+                 cmPrintMarked, cmPrintAll,     cmMonthTimes,        cmMonthCount};
   initialize();
   common::setOutOfMemoryHandler([this] { outOfMemory(); });
 
@@ -65,6 +67,7 @@ MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLine
   for (int c = 0; c < 256; ++c)
     if (groups.disable.test(static_cast<std::size_t>(c))) disableCommand(static_cast<Command>(c));
   if (screenKind() == ScreenKind::monochrome) disableCommand(cmVideoMode);
+  for (Command c : notYetBuilt) disableCommand(c);
   if (wantInfoLine_) setInfoLine(true);
   disableCommand(cmDeleteNote);
   disableCommand(cmEditNote);
@@ -183,6 +186,7 @@ void MainApplication::updateCommandGroups() {
     if (groups.enable.test(static_cast<std::size_t>(c))) enableCommand(static_cast<Command>(c));
   for (int c = 0; c < 256; ++c)
     if (groups.disable.test(static_cast<std::size_t>(c))) disableCommand(static_cast<Command>(c));
+  for (Command c : notYetBuilt) disableCommand(c);
 }
 
 void MainApplication::getEvent(Event& event) {

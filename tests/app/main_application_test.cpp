@@ -221,7 +221,26 @@ TEST_F(ApplicationTest, CalendarCommandsFollowTheCalendarSet) {
   EXPECT_FALSE(View::commandEnabled(cmMonthTimes)) << "no appointment list in front";
 }
 
+TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
+  app->hooks.calendarLoaded = [] { return true; };
+  app->hooks.hasMainCalendar = [] { return true; };
+  app->hooks.windowKind = [](View*) { return FocusedWindowKind::appointmentList; };
+  app->hooks.listNotEmpty = [](View*) { return true; };
+  app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
+  play();
+  for (CommandId c : {cmImport, cmExport, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll,
+                      cmMonthTimes, cmMonthCount})
+    EXPECT_FALSE(View::commandEnabled(c)) << c;
+  EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";
+  EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
+
+  app->notYetBuilt.erase(cmExport);  // what wiring the export does
+  play();
+  EXPECT_TRUE(View::commandEnabled(cmExport));
+}
+
 TEST_F(ApplicationTest, MonthOverviewKeysFollowTheFocusedWindow) {
+  app->notYetBuilt.clear();  // the groups alone decide here
   app->hooks.calendarLoaded = [] { return true; };
   app->hooks.windowKind = [](View* v) {
     return v->helpCtx == hcMonthCount ? FocusedWindowKind::monthCount : FocusedWindowKind::other;
@@ -487,7 +506,7 @@ TEST_F(ApplicationTest, LoadingACalendarSwitchesItsCommandsOnInTheNextIdleCycle)
   EXPECT_FALSE(View::commandEnabled(cmShowCalendar));
   app->calendars.addNewCalendar(0);
   play();
-  for (CommandId c : {cmShowCalendar, cmChooseCalendar, cmRemoveCalendar, cmCalendarInfo, cmPrintYearCalendar})
+  for (CommandId c : {cmShowCalendar, cmChooseCalendar, cmRemoveCalendar, cmCalendarInfo, cmSaveCalendarAs})
     EXPECT_TRUE(View::commandEnabled(c)) << c;
 }
 
