@@ -247,6 +247,10 @@ bool TerminalBackend::pollEvent(Event& event, int timeoutMs) {
     std::vector<Event> timed;
     decoder_.tick(now, timed);
     for (Event& e : timed) queue_.push_back(e);
+    // A held button repeats (scroll bar arrows, list dragging): the terminal
+    // reports only presses, moves and releases.
+    Event repeat;
+    if (queue_.empty() && decoder_.mouse().autoRepeat(now, repeat)) queue_.push_back(repeat);
     if (!queue_.empty()) continue;
 
     int wait = -1;
@@ -256,8 +260,8 @@ bool TerminalBackend::pollEvent(Event& event, int timeoutMs) {
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     first = false;
-    int deadline = decoder_.nextDeadline(now);
-    if (deadline >= 0 && (wait < 0 || deadline < wait)) wait = deadline;
+    for (int deadline : {decoder_.nextDeadline(now), decoder_.mouse().nextDeadline(now)})
+      if (deadline >= 0 && (wait < 0 || deadline < wait)) wait = deadline;
 
     pollfd fds[2] = {{hungUp_ ? -1 : options_.inputFd, POLLIN, 0}, {terminal_restore::wakeupFd(), POLLIN, 0}};
     int count = fds[1].fd >= 0 ? 2 : 1;

@@ -1,6 +1,7 @@
 // The terminal backend on a real pseudo-terminal: the test holds the master side
 // (what a terminal emulator would see and type), the backend the slave side.
 #include "textui/backend/terminal_backend.h"
+#include "textui/backend/mouse_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,36 @@ TEST(TerminalBackend, EscAloneArrivesOnceItsTimeoutPassed) {
   EXPECT_EQ(e.key.keyCode, kbEsc);
   EXPECT_GE(took, 25);
   EXPECT_LT(took, 1000);
+}
+
+// A button held down on the real terminal repeats: the terminal itself only
+// reports the press and the release, so the backend makes the evMouseAuto events
+// (first after a delay, then faster) until the release.
+TEST(TerminalBackend, AHeldButtonRepeatsUntilItIsReleased) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto backend = TerminalBackend::open(optionsFor(pty));
+  ASSERT_TRUE(backend);
+  pty.type("\x1b[<0;5;3M");
+  Event e;
+  ASSERT_TRUE(backend->pollEvent(e, 2000));
+  EXPECT_EQ(e.what, evMouseDown);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(backend->pollEvent(e, 3000));
+  auto first = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(e.what, evMouseAuto);
+  EXPECT_EQ(e.mouse.where, (Point{4, 2}));
+  EXPECT_EQ(e.mouse.buttons, mbLeftButton);
+  EXPECT_GE(first, MouseClicks::kAutoFirstMs - 50);
+  ASSERT_TRUE(backend->pollEvent(e, 3000));
+  EXPECT_EQ(e.what, evMouseAuto);
+  pty.type("\x1b[<0;5;3m");
+  // Repeats made before the release arrived may still be queued; then the release.
+  do {
+    ASSERT_TRUE(backend->pollEvent(e, 3000));
+  } while (e.what == evMouseAuto);
+  EXPECT_EQ(e.what, evMouseUp);
+  EXPECT_FALSE(backend->pollEvent(e, MouseClicks::kAutoFirstMs + 200));
 }
 
 TEST(TerminalBackend, PollWaitsAtMostItsTimeout) {
