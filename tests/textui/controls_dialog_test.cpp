@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "textui/button.h"
 #include "textui/cluster.h"
+#include "textui/control_commands.h"
 #include "textui/dialog_data.h"
 #include "textui/input_line.h"
 #include "textui/label.h"
@@ -333,6 +334,30 @@ TEST_F(ButtonMarkerTest, TheButtonThatEnterPressesIsMarked) {
 
 TEST_F(ColourButtonMarkerTest, ColourScreensShowNoMarkers) {
   EXPECT_EQ(titleRow(0), "   Ok    ▄   Zurück  ▄  ");
+}
+
+}  // namespace
+}  // namespace textui::testing
+
+namespace textui::testing {
+namespace {
+
+// The standard buttons carry the help contexts the hint line and the help key
+// look up: 1300 for "O~k~" and 1301 for "~Z~urück", as soon as they have the focus.
+TEST_F(ControlsDialogTest, StandardButtonsGiveTheirHelpContextsWhileFocused) {
+  Sample s = makeSample();
+  EXPECT_EQ(s.ok->title, "O~k~");
+  EXPECT_EQ(s.back->title, "~Z~urück"_cp);
+  std::vector<HelpContext> seen;
+  for (int i = 0; i < 4; ++i) backend->pushKey(kbTab);  // name, style, colour, list, then O~k~
+  backend->pushAction([&] { seen.push_back(app->currentHelpCtx()); });
+  backend->pushKey(kbTab);
+  backend->pushAction([&] { seen.push_back(app->currentHelpCtx()); });
+  backend->pushKey(kbEsc);
+  EXPECT_EQ(app->executeDialog(*s.dialog), cmCancel);
+  EXPECT_THAT(seen, ElementsAre(hcOkButton, hcBackButton));
+  EXPECT_EQ(hcOkButton, 1300);
+  EXPECT_EQ(hcBackButton, 1301);
 }
 
 }  // namespace
