@@ -5,6 +5,7 @@
 #include "app/hint_status_line.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/list_wiring.h"
+#include "appointments/loaded_files.h"
 #include "appointments/open_lists.h"
 #include "appointments/today_list.h"
 #include "calendar_views/calendar_window.h"
@@ -61,6 +62,9 @@ void wireAppointments(MainApplication& application) {
     return line != nullptr ? line->hint(static_cast<textui::HelpContext>(context)) : std::string();
   };
   application.atDestruction.push_back([] {
+    // Files still loaded when the program ends (a window that never closed) are
+    // closed properly, so their index is trusted and no opening copy is left over.
+    appointments::loadedFiles().disposeAll();
     appointments::appointmentHooks().calendars = nullptr;
     storage::storageHooks().hintText = {};
     storage::storageHooks().askPasswordText = {};

@@ -155,6 +155,10 @@ class CreateWithoutAsking : public common::Prompter {
   int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override {
     return next_.choose(title, text, entries);
   }
+  int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
+                       const common::ChoiceLayout& layout) override {
+    return next_.chooseWithLayout(title, text, entries, layout);
+  }
   std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
                                      std::size_t maxLength, bool secret) override {
     return next_.askText(title, label, initial, maxLength, secret);
