@@ -101,6 +101,17 @@ cmp -s KAPUTT.TQ7 kaputt.orig || e2e_fail "the damaged file was changed"
 LC_ALL=C LANG=C faketime "$when" "$MOLVENDA_BIN" --list PRIVAT --text anna >cp437.out
 printf '10. 3. 2026,       Blumen f\x81r Anna\n' | cmp -s - cp437.out || e2e_fail "not code page 437: $(od -c cp437.out)"
 
+# While the program has the file open in a window, the batch mode is refused.
+e2e_start "faketime '$when' '$MOLVENDA_BIN' /hPRIVAT"
+e2e_wait_for "Blumen für Anna"
+batch --today PRIVAT
+[[ "$code" == 2 && "$out" == "" ]] || e2e_fail "file in use: exit code $code, output '$out'"
+[[ "$err" == *"PRIVAT.TQ7 wird bereits von einem anderen Programm benutzt!"* ]] || e2e_fail "file in use: '$err'"
+e2e_keys M-x
+e2e_wait_exit 10 >/dev/null
+e2e_tmux kill-server
+rm -f "$E2E_TMP/exit_code"
+
 # A password-protected file: without a terminal it cannot be opened, and nothing waits.
 (faketime "$when" "$make_secret" GEHEIM.TQ7 30 1 sesam >/dev/null)
 start=$SECONDS
