@@ -1,5 +1,6 @@
 #include "textui/desktop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace textui {
@@ -66,9 +67,15 @@ void Desktop::cascade(const Rect& r) {
   if (n == 0 || r.empty()) return;
   lock();
   // The back window at the top left corner, each one in front of it one step further.
+  // More windows than the area has room for steps stop where a window would fall
+  // below its minimum size and so stand out of the area.
   for (int i = 0; i < n; ++i) {
-    int step = n - 1 - i;
-    views[static_cast<std::size_t>(i)]->locate(Rect(r.a.x + step, r.a.y + step, r.b.x, r.b.y));
+    View* v = views[static_cast<std::size_t>(i)];
+    Point min, max;
+    v->sizeLimits(min, max);
+    int room = std::max(0, std::min(r.width() - min.x, r.height() - min.y));
+    int step = std::min(n - 1 - i, room);
+    v->locate(Rect(r.a.x + step, r.a.y + step, r.b.x, r.b.y));
   }
   unlock();
 }

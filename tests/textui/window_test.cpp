@@ -96,6 +96,27 @@ TEST_F(WindowTest, TileSplitsTheDesktopAndCascadeStaggersFromTheBack) {
                                        "│║                                     ║"));
 }
 
+// Cascading more windows than the desktop has lines keeps every window inside it:
+// the back ones share the last step that leaves them their minimum size.
+TEST_F(WindowTest, CascadeOfManyWindowsKeepsThemOnTheDesktop) {
+  std::vector<Window*> ws;
+  for (int i = 0; i < 12; ++i) ws.push_back(addWindow(Rect(0, 0, 20, 6), "W", 0));
+  Rect area = app->desktop()->getExtent();  // 40 x 10; windows are at least 16 x 6
+  app->desktop()->cascade(area);
+  for (std::size_t i = 0; i < ws.size(); ++i) {
+    SCOPED_TRACE(i);
+    Rect b = ws[i]->getBounds();
+    EXPECT_EQ(area.intersect(b), b);
+    EXPECT_GE(b.height(), 6);
+  }
+  // The first window inserted is the back one, at the corner; each one in front of
+  // it a step further, as far as there is room.
+  EXPECT_EQ(ws.front()->getBounds(), Rect(0, 0, 40, 10));
+  EXPECT_EQ(ws[3]->getBounds(), Rect(3, 3, 40, 10));
+  EXPECT_EQ(ws[4]->getBounds(), Rect(4, 4, 40, 10));
+  EXPECT_EQ(ws.back()->getBounds(), Rect(4, 4, 40, 10));
+}
+
 TEST_F(WindowTest, TileGridsForMoreWindows) {
   struct Case {
     int windows;
