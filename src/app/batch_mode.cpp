@@ -18,6 +18,17 @@ void reportMissingFile(BatchContext& context, std::string_view name, std::string
                          common::fileErrorText(platform::dosFileNotFound) + "!");
 }
 
+namespace {
+
+// A list that did not reach standard output (a full disk, a closed pipe) is a failure.
+int finish(BatchOutput& output, int code) {
+  if (output.flush()) return code;
+  output.message("Schreibfehler bei der Ausgabe!"_cp);
+  return batchFailed;
+}
+
+}  // namespace
+
 int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output,
                  const SecretReader& readSecret) {
   BatchParse parsed = parseBatchOptions(parameters);
@@ -30,7 +41,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
   switch (options.command) {
     case BatchCommand::version:
       output.line(bannerLine());
-      return batchListed;
+      return finish(output, batchListed);
     case BatchCommand::help: {
       const std::string text = batchHelpText();
       for (std::size_t start = 0; start < text.size();) {
@@ -39,7 +50,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
         output.line(std::string_view(text).substr(start, end - start));
         start = end + 1;
       }
-      return batchListed;
+      return finish(output, batchListed);
     }
     default:
       break;
@@ -56,8 +67,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
     case BatchCommand::info: code = runInfoCommand(context, options); break;
     default: break;
   }
-  output.flush();
-  return code;
+  return finish(output, code);
 }
 
 int runBatchMode(const std::vector<std::string>& parameters) {

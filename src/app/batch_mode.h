@@ -2,8 +2,8 @@
 // standard output without a screen, through the same logic as the windows. Chosen
 // when the first parameter begins with "--"; the DOS options are not read then.
 //
-// Exit codes: 0 something was listed, 1 nothing due or found, 2 a usage error or a
-// file that cannot be opened.
+// Exit codes: 0 something was listed, 1 nothing due or found, 2 a usage error, a
+// file that cannot be opened, or output that could not be written.
 #pragma once
 
 #include <string>

@@ -33,9 +33,10 @@ void BatchOutput::message(std::string_view cp437) {
   std::fflush(err_);
 }
 
-void BatchOutput::flush() {
-  std::fflush(out_);
+bool BatchOutput::flush() {
+  const bool written = std::fflush(out_) == 0 && std::ferror(out_) == 0;
   std::fflush(err_);
+  return written;
 }
 
 }  // namespace app

@@ -17,7 +17,8 @@ class BatchOutput {
   // A message of the program (a message box's text): hot-key marks and centring
   // characters are dropped, its line breaks become line ends.
   void message(std::string_view cp437);
-  void flush();
+  // False when standard output could not take everything written to it.
+  bool flush();
 
   bool utf8() const { return utf8_; }
 

@@ -97,6 +97,14 @@ batch --today KAPUTT
 [[ "$err" == *"KAPUTT.TQ7: keine MV4-Termindatei!"* ]] || e2e_fail "damaged file: '$err'"
 cmp -s KAPUTT.TQ7 kaputt.orig || e2e_fail "the damaged file was changed"
 
+# Output that cannot be written is no success.
+set +e
+faketime "$when" "$MOLVENDA_BIN" --today PRIVAT >/dev/full 2>"$E2E_TMP/err"
+code=$?
+set -e
+[[ "$code" == 2 && "$(cat "$E2E_TMP/err")" == "Schreibfehler bei der Ausgabe!" ]] ||
+  e2e_fail "output to a full disk: exit code $code, '$(cat "$E2E_TMP/err")'"
+
 # Off a UTF-8 locale the output is code page 437.
 LC_ALL=C LANG=C faketime "$when" "$MOLVENDA_BIN" --list PRIVAT --text anna >cp437.out
 printf '10. 3. 2026,       Blumen f\x81r Anna\n' | cmp -s - cp437.out || e2e_fail "not code page 437: $(od -c cp437.out)"
