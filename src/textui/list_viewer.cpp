@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textui/dialog.h"
 #include "textui/group.h"
+#include "textui/window.h"
 
 namespace textui {
 
@@ -11,6 +13,9 @@ namespace {
 // Normal (active), normal (inactive), focused, selected, divider: the dialog's
 // entries 26-29.
 constexpr char kListViewerPalette[] = "\x1A\x1A\x1B\x1C\x1D";
+// The same in a plain window, whose eight entries have no list colours: its text
+// colours, the selected one for the focused and marked entries.
+constexpr char kWindowListViewerPalette[] = "\x06\x06\x07\x07\x06";
 constexpr std::uint8_t kDivider = 0xB3;  // │
 }  // namespace
 
@@ -21,7 +26,11 @@ ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* hScrollBar, S
   updateScrollBars();
 }
 
-Palette ListViewer::getPalette() const { return Palette(kListViewerPalette, 5); }
+Palette ListViewer::getPalette() const {
+  if (dynamic_cast<const Window*>(owner_) != nullptr && dynamic_cast<const Dialog*>(owner_) == nullptr)
+    return Palette(kWindowListViewerPalette, 5);
+  return Palette(kListViewerPalette, 5);
+}
 
 void ListViewer::setScrollBars(ScrollBar* h, ScrollBar* v) {
   hScrollBar_ = h;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "textui/list_viewer.h"
 
 namespace textui::testing {
 namespace {
@@ -76,6 +77,49 @@ TEST_F(PaletteTest, ColourNumbersOutsideAPaletteShowTheErrorAttribute) {
   auto* win = static_cast<Window*>(app->desktop()->windows()[0]);
   std::string& pal = app->appPalette(ScreenKind::monochrome);
   EXPECT_EQ(win->getColor(0x0302), (static_cast<std::uint8_t>(pal[10 - 1]) << 8) | static_cast<std::uint8_t>(pal[9 - 1]));
+}
+
+}  // namespace
+}  // namespace textui::testing
+
+namespace textui::testing {
+namespace {
+
+class ColourPaletteTest : public AppFixture {
+ protected:
+  ColourPaletteTest() : AppFixture(40, 12, ScreenKind::color) {}
+};
+
+// A list in a plain window takes the window's text colours; in a dialog the
+// dialog's list colours. Neither shows the error attribute.
+TEST_F(ColourPaletteTest, AListTakesTheColoursOfTheWindowOrDialogItStandsIn) {
+  const std::string& pal = app->appPalette(app->screenKind());
+  auto entry = [&](int i) { return static_cast<std::uint8_t>(pal[static_cast<std::size_t>(i - 1)]); };
+  struct Case {
+    const char* what;
+    std::unique_ptr<Window> window;
+    int normal, focused;  // application palette entries
+  };
+  Case cases[] = {
+      {"blue window", std::make_unique<Window>(Rect(0, 0, 20, 6), "W", 1), 13, 14},
+      {"cyan window", std::make_unique<Window>(Rect(0, 0, 20, 6), "W", 1), 21, 22},
+      {"dialog", std::make_unique<Dialog>(Rect(0, 0, 20, 6), "D"), 57, 58},
+  };
+  cases[1].window->palette = WindowPalette::cyan;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* list = c.window->insert(std::make_unique<ListBox>(Rect(1, 1, 19, 5), 1, nullptr));
+    list->newList({"Neujahr", "Ostern"});
+    Window* w = app->insertWindow(std::move(c.window));
+    list->select();
+    play();
+    Point focused = list->makeGlobal(Point{2, 0}), normal = list->makeGlobal(Point{2, 1});
+    EXPECT_EQ(backend->attr(focused.x, focused.y), entry(c.focused));
+    EXPECT_EQ(backend->attr(normal.x, normal.y), entry(c.normal));
+    EXPECT_NE(backend->attr(normal.x, normal.y), kErrorAttr);
+    app->desktop()->destroy(w);
+    Group::collectGarbage();
+  }
 }
 
 }  // namespace
