@@ -33,9 +33,11 @@ const std::string& ScreenWriter::glyphOf(std::uint8_t cp437) {
   return kGlyphs[cp437];
 }
 
-ScreenWriter::ScreenWriter(const TerminalCaps& caps, ColourDepth depth) : caps_(caps) {
-  for (int a = 0; a < 256; ++a)
+ScreenWriter::ScreenWriter(const TerminalCaps& caps, ColourDepth depth, TerminalCharset charset) : caps_(caps) {
+  for (int a = 0; a < 256; ++a) {
     attrStrings_[static_cast<std::size_t>(a)] = attributeString(caps, styleOf(static_cast<std::uint8_t>(a), depth));
+    glyphs_[static_cast<std::size_t>(a)] = glyphBytes(static_cast<std::uint8_t>(a), charset);
+  }
 }
 
 void ScreenWriter::invalidate() {
@@ -57,7 +59,7 @@ void ScreenWriter::writeCell(Cell c, std::string& out) {
     out += attrStrings_[c.attr];
     attr_ = c.attr;
   }
-  out += glyphOf(c.ch);
+  out += glyphs_[c.ch];
 }
 
 void ScreenWriter::render(const ScreenBuffer& screen, Point visible, std::string& out) {

@@ -10,13 +10,16 @@
 
 #include "textui/backend/attribute_map.h"
 #include "textui/backend/terminal_caps.h"
+#include "textui/backend/terminal_charset.h"
 #include "textui/screen_buffer.h"
 
 namespace textui {
 
 class ScreenWriter {
  public:
-  ScreenWriter(const TerminalCaps& caps, ColourDepth depth);
+  // charset: how the terminal takes characters (an 8-bit terminal gets Latin bytes
+  // and ASCII line graphics instead of UTF-8).
+  ScreenWriter(const TerminalCaps& caps, ColourDepth depth, TerminalCharset charset = TerminalCharset::utf8);
 
   // Appends what makes the terminal show `screen`; `visible` is the terminal's
   // size (cells outside it are not written).
@@ -36,6 +39,7 @@ class ScreenWriter {
 
   const TerminalCaps& caps_;
   std::array<std::string, 256> attrStrings_;
+  std::array<std::string, 256> glyphs_;  // the bytes of each CP437 byte
   std::vector<Cell> shown_;
   int width_ = 0, height_ = 0;
   bool full_ = true;

@@ -101,11 +101,13 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps ca
       caps_(std::move(caps)),
       depth_(colourDepthOf(caps_.colours, options.honourNoColour && noColourRequested())),
       kind_(depth_ == ColourDepth::none ? ScreenKind::monochrome : ScreenKind::color),
-      writer_(caps_, depth_),
+      charset_(options.charset ? *options.charset : charsetFromEnvironment()),
+      writer_(caps_, depth_, charset_),
       original_(original),
       raw_(rawModeOf(original)) {
   g_open = true;
   decoder_.setEscTimeout(escTimeoutOf(options.escTimeoutMs));
+  decoder_.setUtf8(charset_ == TerminalCharset::utf8);  // else high bytes are Latin characters
   for (const auto& k : caps_.keys) decoder_.addSequence(k.bytes, k.code, k.modifiers);
 
   const bool mouse = options.mouse && caps_.mouse;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <termios.h>
 
@@ -14,6 +15,7 @@
 #include "textui/backend/key_decoder.h"
 #include "textui/backend/screen_writer.h"
 #include "textui/backend/terminal_caps.h"
+#include "textui/backend/terminal_charset.h"
 
 namespace textui {
 
@@ -24,6 +26,8 @@ struct TerminalOptions {
   bool mouse = true;
   int escTimeoutMs = KeyDecoder::kDefaultEscTimeoutMs;  // ESCDELAY overrides the default
   bool honourNoColour = true;  // NO_COLOR in the environment makes the screen monochrome
+  // How the terminal takes characters; empty: from the locale (LC_ALL, LC_CTYPE, LANG).
+  std::optional<TerminalCharset> charset;
 };
 
 class TerminalBackend final : public Backend {
@@ -66,6 +70,7 @@ class TerminalBackend final : public Backend {
   TerminalCaps caps_;
   ColourDepth depth_;
   ScreenKind kind_;
+  TerminalCharset charset_;
   ScreenWriter writer_;
   KeyDecoder decoder_;
   termios original_{};

@@ -172,6 +172,32 @@ TEST(TerminalBackend, AHeldButtonRepeatsUntilItIsReleased) {
   EXPECT_FALSE(backend->pollEvent(e, MouseClicks::kAutoFirstMs + 200));
 }
 
+// A terminal of a Latin-1 locale: a typed "ä" is one byte that must not count as
+// Alt+D, and the screen goes out as Latin-1 bytes with ASCII frames, never as UTF-8.
+TEST(TerminalBackend, AnEightBitTerminalGetsLatinBytesBothWays) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  TerminalOptions options = optionsFor(pty);
+  options.charset = TerminalCharset::latin1;
+  auto backend = TerminalBackend::open(options);
+  ASSERT_TRUE(backend);
+  pty.drain();
+  pty.type("\xE4");
+  Event e;
+  ASSERT_TRUE(backend->pollEvent(e, 2000));
+  EXPECT_EQ(e.what, evKeyDown);
+  EXPECT_EQ(e.key.charCode, 0x84);  // ä in code page 437
+  EXPECT_EQ(e.key.modifiers & kbAltMask, 0);
+
+  ScreenBuffer screen(80, 25);
+  const std::uint8_t text[] = {0xC9, 0xCD, 0xBB, ' ', 0x84, 0xE1};  // ╔═╗ äß
+  for (int i = 0; i < 6; ++i) screen.at(i, 0) = Cell{text[i], 0x07};
+  backend->flush(screen);
+  std::string out = pty.drain();
+  EXPECT_NE(out.find("+=+ \xE4\xDF"), std::string::npos);
+  EXPECT_EQ(out.find("\xE2\x95"), std::string::npos);  // no UTF-8 box drawing
+}
+
 TEST(TerminalBackend, PollWaitsAtMostItsTimeout) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
