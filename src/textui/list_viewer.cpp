@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textui/dialog.h"
 #include "textui/group.h"
-#include "textui/window.h"
 
 namespace textui {
 
@@ -14,7 +12,8 @@ namespace {
 // entries 26-29.
 constexpr char kListViewerPalette[] = "\x1A\x1A\x1B\x1C\x1D";
 // The same in a plain window, whose eight entries have no list colours: its text
-// colours, the selected one for the focused and marked entries.
+// colours, the selected one for the focused and marked entries. Owners with
+// longer palettes (dialogs, the history drop-down) keep the list colours.
 constexpr char kWindowListViewerPalette[] = "\x06\x06\x07\x07\x06";
 constexpr std::uint8_t kDivider = 0xB3;  // │
 }  // namespace
@@ -27,8 +26,11 @@ ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* hScrollBar, S
 }
 
 Palette ListViewer::getPalette() const {
-  if (dynamic_cast<const Window*>(owner_) != nullptr && dynamic_cast<const Dialog*>(owner_) == nullptr)
-    return Palette(kWindowListViewerPalette, 5);
+  // An owner whose own palette ends before the list colours is a plain window.
+  if (owner_ != nullptr) {
+    Palette own = owner_->getPalette();
+    if (!own.empty() && own.size() < static_cast<std::size_t>(kListViewerPalette[4])) return Palette(kWindowListViewerPalette, 5);
+  }
   return Palette(kListViewerPalette, 5);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "textui/history.h"
 #include "textui/list_viewer.h"
 
 namespace textui::testing {
@@ -120,6 +121,19 @@ TEST_F(ColourPaletteTest, AListTakesTheColoursOfTheWindowOrDialogItStandsIn) {
     app->desktop()->destroy(w);
     Group::collectGarbage();
   }
+  // The history drop-down of a dialog keeps its own list colours: normal entries
+  // in "History Fenster" (54), the focused one in "Eingabe selektiert" (51).
+  historyAdd(200, "Ostern");
+  historyAdd(200, "Pfingsten");
+  Window* d = app->insertWindow(std::make_unique<Dialog>(Rect(0, 0, 30, 10), "D"));
+  auto* drop = static_cast<Group*>(d)->insert(std::make_unique<HistoryWindow>(Rect(1, 1, 20, 6), 200));
+  ListBox* inDrop = nullptr;
+  static_cast<Group*>(drop)->forEach([&](View& v) {
+    if (auto* l = dynamic_cast<ListBox*>(&v)) inDrop = l;
+  });
+  ASSERT_NE(inDrop, nullptr);
+  EXPECT_EQ(inDrop->mapColor(1), entry(54));
+  EXPECT_EQ(inDrop->mapColor(3), entry(51));
 }
 
 }  // namespace
