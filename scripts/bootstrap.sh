@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build and the tests need, when they are missing,
+# and makes sure a UTF-8 locale (C.UTF-8) exists for the terminal tests.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libncurses-dev tmux faketime
+# procps: pgrep in the terminal tests.
+packages=(cmake make g++ pkg-config libncurses-dev tmux faketime procps
           libgtest-dev libgmock-dev libbenchmark-dev locales)
+
+# A package counts as present only when it is installed, not when just its
+# configuration files were left behind by a removal.
+installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]
+}
+
+as_root=()
+[[ $(id -u) -ne 0 ]] && as_root=(sudo)
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+# The terminal tests run under LANG=C.UTF-8; glibc ships it, but a trimmed system may not.
+if ! locale -a 2>/dev/null | grep -qiE '^c\.utf-?8$'; then
+  echo "Generating the locale C.UTF-8"
+  "${as_root[@]}" localedef -i C -c -f UTF-8 C.UTF-8 2>/dev/null ||
+    "${as_root[@]}" localedef -i POSIX -c -f UTF-8 C.UTF-8 ||
+    echo "bootstrap.sh: could not make the locale C.UTF-8; the terminal tests need it" >&2
 fi
