@@ -240,6 +240,20 @@ TEST_F(DateCalculationScreen, FromTheLastChosenDateToTheCurrentDate) {
       "╚═ G ══- Jh Jz J MM J Jz Jh +═══════╝"));
 }
 
+// The calculation window's colours are the application's entries 115-123: the
+// active frame 116, the texts 120 ("Text"), the button 123 ("Schaltfeld").
+TEST_F(DateCalculationScreen, DrawsInItsOwnPaletteEntries) {
+  auto& cal = german("C:\\DEUTSCH.CX3", 8, 1, 2000);
+  openDateCalculationWindow(cal);
+  play();
+  const std::string& pal = app->appPalette(ScreenKind::color);
+  auto entry = [&](int n) { return static_cast<std::uint8_t>(pal[static_cast<std::size_t>(n - 1)]); };
+  EXPECT_EQ(backend->attr(21, 7), entry(116)) << "frame";
+  EXPECT_EQ(backend->attr(23, 9), entry(120)) << "\"Vom\"";
+  EXPECT_EQ(backend->attr(34, 11), entry(120)) << "\"Tage\"";
+  EXPECT_EQ(backend->attr(31, 15), entry(123)) << "\"Datum übernehmen\"";
+}
+
 TEST_F(DateCalculationScreen, BackwardsTakeOverAndHashMarks) {
   auto& cal = german("C:\\DEUTSCH.CX3", 8, 1, 2000);
   auto* w = static_cast<DateCalculationWindow*>(openDateCalculationWindow(cal));

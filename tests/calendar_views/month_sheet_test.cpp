@@ -310,6 +310,25 @@ TEST_F(CalendarWindowScreen, HolidayListFollowsTheMonth) {
   EXPECT_EQ(w->holidayList()->hScrollBar()->maxValue(), 24);
 }
 
+// The holiday list, its scroll bars and the navigation line draw in the calendar
+// window's entries 6, 4 and 9 (the application's 98 "Feiertage", 96 "Rollbalken",
+// 101 "Schaltfeld"); the focused holiday line takes entry 12 (104 "Cursor").
+TEST_F(CalendarWindowScreen, HolidayListScrollBarsAndNavigationLineInTheWindowColours) {
+  auto& cal = german("C:\\DEUTSCH.CX3", 10, 11, 1994);
+  open(cal);
+  play();
+  EXPECT_EQ(backend->attr(31, 4), appColor(98)) << "holiday line, list not focused";
+  EXPECT_EQ(backend->attr(31, 5), appColor(98));
+  EXPECT_EQ(backend->attr(52, 6), appColor(96)) << "vertical scroll bar page area";
+  EXPECT_EQ(backend->attr(52, 4), appColor(97)) << "vertical scroll bar arrow";
+  EXPECT_EQ(backend->attr(kSheetX, kNavigationY), appColor(101)) << "navigation line";
+  EXPECT_EQ(backend->attr(2, 2), appColor(94)) << "active frame";
+  backend->pushKey(kbTab);  // the holiday list takes the focus
+  play();
+  EXPECT_EQ(backend->attr(31, 4), appColor(104)) << "focused holiday line";
+  EXPECT_EQ(backend->attr(31, 5), appColor(98));
+}
+
 TEST_F(CalendarWindowScreen, EditedNamesRebuildTheSheetAndTheList) {
   auto& cal = german("C:\\DEUTSCH.CX3", 1, 1, 2000);
   CalendarWindow* w = open(cal);
