@@ -131,6 +131,38 @@ TEST_F(TodayListTest, PastAppointmentsOnlyWithTheQuestionAndYes) {
   EXPECT_TRUE(script.questions().empty());
 }
 
+// With nothing on or after today the search for today runs off the end of the
+// index; every earlier appointment still comes, in date order.
+TEST_F(TodayListTest, PastAppointmentsWhenNothingLiesAheadAreAllShown) {
+  setToday(10, 3, 1993);
+  struct Case {
+    const char* name;
+    std::vector<int> pastDays;  // days of March 1993
+    std::vector<int> laterDays;
+  };
+  for (const Case& c : {Case{"OnlyPast", {1, 3, 9}, {}}, Case{"PastAndLater", {2, 9}, {11, 30}},
+                        Case{"OnlyLater", {}, {12}}}) {
+    SCOPED_TRACE(c.name);
+    file.reset();
+    name = drive.dos(std::string(c.name).substr(0, 8) + ".TQ7");
+    openFile();
+    for (int d : c.pastDays) put(day(d, 3, 1993), 9, 0, "P" + std::to_string(d));
+    for (int d : c.laterDays) put(day(d, 3, 1993), 9, 0, "L" + std::to_string(d));
+    script.clear();
+    todaySettings().askForPastAppointments = [] { return true; };
+    if (!c.pastDays.empty()) script.answer(common::cmYes);
+    AppointmentList l;
+    l.file = file.get();
+    loadPreviewAndPast(l, 0, true, false);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < l.size(); ++i) got.push_back(l.at(i).record.text);
+    std::vector<std::string> want;
+    for (int d : c.pastDays) want.push_back("P" + std::to_string(d));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(script.questions().size(), c.pastDays.empty() ? 0u : 1u);
+  }
+}
+
 TEST_F(TodayListTest, OpensAWindowOnlyWhenSomethingIsDue) {
   setToday(10, 3, 1993);
   put(day(20, 3, 1993), 9, 0, "Spaeter");
