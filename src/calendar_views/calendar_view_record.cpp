@@ -3,6 +3,7 @@
 #include "calendar_views/calendar_events.h"
 #include "calendar_views/calendar_window.h"
 #include "calendar_views/date_calculation_window.h"
+#include "textui/application.h"
 
 namespace calendar_views {
 
@@ -48,8 +49,18 @@ std::unique_ptr<textui::Window> restoreCalendarView(const CalendarViewRecord& re
       w->options = static_cast<std::uint16_t>(w->options & ~textui::ofCentered);
       break;
   }
-  // The window keeps its own size; only the stored place is taken over.
+  if (w == nullptr) return nullptr;
+  // The stored place is taken over; the stored size only by the windows that can
+  // be resized, and only when it lies between their least size and the desktop's.
   textui::Point size = w->size();
+  if ((w->flags & textui::wfGrow) != 0) {
+    textui::Point min, max;
+    w->sizeLimits(min, max);
+    textui::Application* app = textui::Application::current();
+    if (app != nullptr && app->desktop() != nullptr) max = app->desktop()->size();
+    textui::Point stored{record.bounds.width(), record.bounds.height()};
+    if (stored.x >= min.x && stored.y >= min.y && stored.x <= max.x && stored.y <= max.y) size = stored;
+  }
   w->setBounds(textui::Rect(record.bounds.a, record.bounds.a + size));
   w->number = record.number;
   return w;

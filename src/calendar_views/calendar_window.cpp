@@ -43,7 +43,7 @@ std::string fitCalendarTitle(const std::string& title, int maxSize) {
 CalendarWindow::CalendarWindow(textui::Point origin, calendar::CalendarDefinition& cal)
     : Window(textui::Rect(origin.x, origin.y, origin.x + kWidth, origin.y + kHeight), calendarWindowTitle(cal, 'K')),
       calendar_(&cal) {
-  flags = textui::wfMove | textui::wfClose;
+  // Moved, resized, zoomed and closed like any window; the views keep their places.
   helpCtx = hcCalendarWindow;
   options = static_cast<std::uint16_t>(options & ~textui::ofTileable);
   auto* vBar = insert(std::make_unique<textui::ScrollBar>(textui::Rect(51, 2, 52, 16)));
@@ -83,12 +83,15 @@ textui::Rect infoBounds(const textui::Rect& area) {
 
 CalendarInfoWindow::CalendarInfoWindow(const textui::Rect& area, calendar::CalendarDefinition& cal)
     : Window(infoBounds(area), calendarWindowTitle(cal, 'I')), calendar_(&cal) {
-  flags = textui::wfMove | textui::wfClose;
+  // Resizable and zoomable: the information view grows with the window.
   helpCtx = hcCalendarInfoWindow;
   options = static_cast<std::uint16_t>(options & ~textui::ofTileable);
   info_ = insert(std::make_unique<CalendarInfoView>(textui::Rect(1, 1, kWidth - 1, kHeight - 1), cal));
-  insert(std::make_unique<TypeLetterView>(textui::Point{1, kHeight - 1}, cal, kTypeLetterColor));
+  // The type letter and the navigation line stay on the bottom frame line.
+  auto* letter = insert(std::make_unique<TypeLetterView>(textui::Point{1, kHeight - 1}, cal, kTypeLetterColor));
+  letter->growMode = textui::gfGrowLoY | textui::gfGrowHiY;
   navigator_ = insert(std::make_unique<CalendarNavigator>(textui::Point{4, kHeight - 1}, cal, this));
+  navigator_->growMode = textui::gfGrowLoY | textui::gfGrowHiY;
 }
 
 textui::Palette CalendarInfoWindow::getPalette() const { return textui::Palette(kInfoPalette, 9); }

@@ -31,14 +31,14 @@ TEST_F(InfoWindowScreen, NewYear2000InAGregorianCalendar) {
   openCalendarInfoWindow(cal);
   play();
   EXPECT_THAT(window(), ElementsAre(
-      "╔═[■]════════ C:\\DEUTSCH.CX3 (I) ════════════╗",
+      "╔═[■]════════ C:\\DEUTSCH.CX3 (I) ════════[↑]═╗",
       "║ Samstag,  1. 1. 2000 (Neujahr)             ║",
       "║ VM: 21. 1. 2000, 05:02                     ║",
       "║ NM:  6. 1. 2000, 17:31                     ║",
       "║   1. Tag d.J.,   0. Wt.d.M.,    0. Wt.d.J. ║",
       "║ 52. Woche  Schaltjahr  I:  7  GZ: 6        ║",
       "║ Jul. Tag: 2451545   Jul. Jahr: 6712        ║",
-      "╚ G - Jh Jz J MM J Jz Jh +═══════════════════╝"));
+      "╚ G - Jh Jz J MM J Jz Jh +══════════════════─┘"));
   // Text in the window's colour 6 (entry 111), "~" parts in colour 7 (entry 112),
   // the navigation line in colour 9 (entry 114).
   const std::string& pal = app->appPalette(ScreenKind::color);
@@ -79,18 +79,42 @@ TEST_F(InfoWindowScreen, DateOutsideTheRangeShowsTheMessage) {
   openCalendarInfoWindow(cal);
   play();
   EXPECT_THAT(window(), ElementsAre(
-      "╔═[■]════════ C:\\DEUTSCH.CX3 (I) ════════════╗",
+      "╔═[■]════════ C:\\DEUTSCH.CX3 (I) ════════[↑]═╗",
       "║                                            ║",
       "║                                            ║",
       "║                                            ║",
       "║   Datum außerhalb des Geltungsbereichs!    ║",
       "║                                            ║",
       "║                                            ║",
-      "╚ G - Jh Jz J MM J Jz Jh +═══════════════════╝"));
+      "╚ G - Jh Jz J MM J Jz Jh +══════════════════─┘"));
   // The last valid day (a click on "+") brings the information back.
   backend->pushClick({kLeft + 4 + 21, kTop + 7});
   play();
   EXPECT_EQ(window()[1], "║ Freitag, 31.12. 2399 (Silvester)           ║");
+}
+
+// A taller information window: the view grows with it, the lines after the sixth
+// stay blank, the out-of-range message moves to the middle of the taller view, and
+// the type letter and the navigation line stay on the bottom frame line.
+TEST_F(InfoWindowScreen, TallerWindowGrowsTheViewAndKeepsTheBottomLine) {
+  auto& cal = german("C:\\DEUTSCH.CX3", 1, 1, 2000);
+  Window* info = openCalendarInfoWindow(cal);
+  play();
+  info->locate(Rect(kLeft, kTop - 5, kLeft + 46, kTop + 7));  // 46 x 12, desktop rows 10-21
+  play();
+  auto rows = region(kLeft, kTop - 4, kLeft + 46, kTop + 8);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[1], "║ Samstag,  1. 1. 2000 (Neujahr)             ║");
+  EXPECT_EQ(rows[6], "║ Jul. Tag: 2451545   Jul. Jahr: 6712        ║");
+  EXPECT_EQ(rows[7], "║                                            ║");
+  EXPECT_EQ(rows[10], "║                                            ║");
+  EXPECT_EQ(rows[11], "╚ G - Jh Jz J MM J Jz Jh +══════════════════─┘");
+  cal.setCurrentDayNumber(calendar::noDate);
+  announce(cmCalendarChanged, &cal);
+  play();
+  rows = region(kLeft, kTop - 4, kLeft + 46, kTop + 8);
+  EXPECT_EQ(rows[6], "║   Datum außerhalb des Geltungsbereichs!    ║");  // line 10 div 2 of the view
+  EXPECT_EQ(rows[1], "║                                            ║");
 }
 
 TEST_F(InfoWindowScreen, FollowsAnotherCalendarAndMovesWithTheKeys) {

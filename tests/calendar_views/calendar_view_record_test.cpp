@@ -53,6 +53,30 @@ TEST_F(CalendarViewRecords, EachKindRoundTripsWithItsCalendarAndDates) {
   EXPECT_EQ(set.size(), 1u) << "the calendar was found, not loaded again";
 }
 
+// Calendar and information windows come back in their stored size when it is a
+// sane one; the date-calculation window always keeps its own 37 x 11.
+TEST_F(CalendarViewRecords, StoredSizeOfTheResizableWindows) {
+  set.addCalendar(testing_calendars::makeGermanCalendar("C:\\DEUTSCH.CX3"));
+  struct Case {
+    CalendarViewKind kind;
+    textui::Rect stored, expected;
+  };
+  for (const Case& c : {Case{CalendarViewKind::information, {10, 3, 60, 15}, {10, 3, 60, 15}},
+                        Case{CalendarViewKind::calendar, {0, 0, 80, 23}, {0, 0, 80, 23}},
+                        Case{CalendarViewKind::calendar, {2, 1, 3, 2}, {2, 1, 56, 19}},          // too small
+                        Case{CalendarViewKind::information, {2, 1, 30002, 9}, {2, 1, 48, 9}},  // absurd
+                        Case{CalendarViewKind::dateCalculation, {4, 4, 70, 20}, {4, 4, 41, 15}}}) {
+    CalendarViewRecord record;
+    record.kind = c.kind;
+    record.calendarFile = "C:\\DEUTSCH.CX3";
+    record.currentDate = 2451545;
+    record.bounds = c.stored;
+    auto restored = restoreCalendarView(record, set);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->getBounds(), c.expected) << static_cast<int>(c.kind);
+  }
+}
+
 TEST_F(CalendarViewRecords, MissingCalendarFileGivesNoWindow) {
   CalendarViewRecord record;
   record.calendarFile = "Q:\\FEHLT.CX3";

@@ -56,7 +56,7 @@ TEST_F(CalendarWindowScreen, MarchNineteenNinetyTwoFillsSixWeekRows) {
       "▌──┼──┼──┼──┼──┼──┼──▐",
       "▌30│31│  │  │  │  │  ▐",
       "▀ G ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"));
-  EXPECT_EQ(region(1, 2, 55, 3)[0], "╔═[■]════════════ C:\\DEUTSCH.CX3 (K) ════════════════╗");
+  EXPECT_EQ(region(1, 2, 55, 3)[0], "╔═[■]════════════ C:\\DEUTSCH.CX3 (K) ════════════[↑]═╗");
   EXPECT_EQ(region(kSheetX, kNavigationY, kSheetX + 22, kNavigationY + 1)[0], "- Jh Jz J MM J Jz Jh +");
 }
 
