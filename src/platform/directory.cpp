@@ -49,6 +49,16 @@ bool matchFrom(std::string_view name, std::size_t n, std::string_view pattern, s
         if (matchFrom(name, k, pattern, p)) return true;
       return false;
     }
+    if (pc == '?' && (n == name.size() || name[n] == '.')) {
+      // As on DOS, "?" at the end of the name or of its extension may match nothing:
+      // "PRIVAT??.TQ7" finds PRIVAT.TQ7 and "*.TQ?" finds X.TQ.
+      std::size_t q = p;
+      while (q < pattern.size() && pattern[q] == '?') ++q;
+      if (q == pattern.size() ? n == name.size() : pattern[q] == '.' || pattern[q] == '*') {
+        if (matchFrom(name, n, pattern, q)) return true;
+        if (n == name.size()) return false;
+      }
+    }
     if (n == name.size()) {
       // A trailing ".*" (or ".") also matches a name without extension.
       return pattern.substr(p) == ".*" || pattern.substr(p) == ".";

@@ -48,6 +48,28 @@ TEST(Cp437, GlyphsOfControlBytesAndBoxDrawing) {
   EXPECT_EQ(platform::cp437ToUnicode(10, ControlBytes::keep), U'\n');
 }
 
+// The whole code page as the DOS manuals print it, written out character by
+// character: a swapped or mistyped table entry shows here with its byte.
+TEST(Cp437, EveryByteIsTheCodePagesCharacter) {
+  const std::string controls = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";  // 1-31
+  const std::string printable =
+      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂";
+  const std::string upper =
+      "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+      "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+      "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+      "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+  const std::string expected = controls + printable + upper;
+  EXPECT_EQ(platform::cp437ToUnicode(0), U'\0');
+  std::size_t i = 0;
+  for (int b = 1; b < 256; ++b) {
+    ASSERT_LT(i, expected.size()) << "byte " << b;
+    char32_t cp = platform::cp437_detail::decodeUtf8(expected.data(), expected.size(), i);
+    EXPECT_EQ(platform::cp437ToUnicode(static_cast<unsigned char>(b)), cp) << "byte " << b;
+  }
+  EXPECT_EQ(i, expected.size());
+}
+
 TEST(Cp437, TextConversionKeepsLineEndsAndReplacesUnknown) {
   EXPECT_EQ(cp437ToUtf8("Stra\xE1" "e\r\n"), "Straße\r\n");
   EXPECT_EQ(utf8ToCp437("€uro"), "?uro");

@@ -35,6 +35,9 @@ TEST(Wildcard, DosPatterns) {
       {"README", "READ?E", true},      {"READE", "READ?E", false},      {"PRIVAT.TQ7", "PRIV*.T?7", true},
       {"A.B.C", "*.C", true},          {"TQ7", "*.TQ7", false},         {"X", "", false},
       {"M\x9aLLER", "m\x81ller", true},  // ü matches Ü
+      // "?" at the end of the name or of the extension may stand for nothing.
+      {"PRIVAT.TQ7", "PRIVAT??.TQ7", true}, {"X.TQ", "*.TQ?", true},  {"READ", "READ??", true},
+      {"READ.ME", "READ?.*", true},         {"READ.ME", "RE?.ME", false}, {"READ", "?READ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
 }
