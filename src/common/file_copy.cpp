@@ -1,4 +1,6 @@
 // copyFile, renameOrCopy and prepareOverwrite: the file services that move data.
+#include <sys/stat.h>
+
 #include <memory>
 #include <new>
 
@@ -58,6 +60,13 @@ bool copyFile(std::string_view from, std::string_view to) {
     prompter().showMessage(MessageKind::error, "Nicht genügend Platz zum Anlegen einer BAK-Datei!"_cp, buttonOK);
     return false;
   }
+
+  // The same file under another name (a linked directory, a second drive over the
+  // same place): creating the target would empty the source.
+  struct stat sourceStat {}, targetStat {};
+  if (::fstat(source.hostHandle(), &sourceStat) == 0 && ::stat(hostTo.c_str(), &targetStat) == 0 &&
+      sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino)
+    return false;
 
   platform::DosFile target;
   if (withRetry(to, [&] { return target.create(to); }) != platform::dosOk) return false;

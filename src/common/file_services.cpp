@@ -11,8 +11,9 @@
 namespace common {
 namespace {
 
-bool hasDirectoryPart(std::string_view name) {
-  return name.find_first_of("\\/:") != std::string_view::npos;
+// A name that says where it is: a drive, or a path from the root.
+bool isAnchored(std::string_view name) {
+  return (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
 }
 
 std::size_t lastComponentStart(std::string_view name) {
@@ -59,7 +60,7 @@ std::string withExtension(std::string_view name, std::string_view extension) {
 std::string locateFile(std::string_view name, std::string_view defaultExtension) {
   std::string full(name);
   if (!hasExtension(full)) full += defaultExtension;
-  if (hasDirectoryPart(full)) return absolutePath(full);
+  if (isAnchored(full)) return absolutePath(full);  // no directory to search it in
   std::vector<std::string> dirs{programDirectory()};
   for (std::string& d : platform::dosPathDirectories()) dirs.push_back(std::move(d));
   for (std::string dir : dirs) {

@@ -29,9 +29,10 @@ bool hasExtension(std::string_view name);
 std::string withExtension(std::string_view name, std::string_view extension);
 
 // Looks for a file: the default extension (".CX3") is added when the name has none;
-// a name with a drive or directory is taken as it is, a bare name is looked for in
-// the program directory and then along PATH. Returns the absolute name of the first
-// hit, or the name made absolute when there is none.
+// a name with a drive or from the root is taken as it is, any other ("MV4.CFG",
+// "KAL\BAYERN.CX3") is looked for in the program directory and then along PATH.
+// Returns the absolute name of the first hit, or the name made absolute when there
+// is none.
 std::string locateFile(std::string_view name, std::string_view defaultExtension);
 
 // Before a file is overwritten: asks (when `ask`) "Datei <name> überschreiben?" and

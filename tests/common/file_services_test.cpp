@@ -91,6 +91,10 @@ TEST_F(FileServices, LocateFileSearchesProgramDirectoryThenPath) {
     EXPECT_EQ(locateFile("nirgends", ".TQ7"), drive.dos("NIRGENDS.TQ7"));  // not found: made absolute
   }
   EXPECT_EQ(locateFile(drive.dos("sub\\x"), ".TQ7"), drive.dos("SUB\\X.TQ7"));  // a path is not searched
+  // A relative name with a directory is searched like a bare one.
+  ASSERT_EQ(::mkdir(onPath2.host("kal").c_str(), 0777), 0);
+  writeHostFile(onPath2.host("kal/Bayern.cx3"), "b");
+  EXPECT_EQ(locateFile("kal\\bayern", ".CX3"), onPath2.dos("KAL\\BAYERN.CX3"));
   ::setenv("PATH", oldPath.c_str(), 1);
   ::unsetenv("MV4DIR");
 }
@@ -114,6 +118,17 @@ TEST_F(FileServices, CopyKeepsContentsAndTimeStamp) {
   // Copying a file onto itself is refused without harm.
   EXPECT_FALSE(copyFile(drive.dos("SRC.TQ7"), drive.dos("src.tq7")));
   EXPECT_EQ(readHostFile(drive.host("SRC.TQ7")), data);
+}
+
+TEST_F(FileServices, CopyOntoItselfThroughALinkedDirectoryLeavesTheSourceWhole) {
+  writeHostFile(drive.host("SRC.TQ7"), "termine");
+  ASSERT_EQ(::symlink(".", drive.host("LINK").c_str()), 0);
+  support::TempDrive other;
+  ASSERT_EQ(platform::mapDrive(other.letter(), drive.hostRoot()), dosOk);  // a second drive over the same place
+  for (const std::string& target : {drive.dos("LINK\\SRC.TQ7"), other.dos("SRC.TQ7")}) {
+    EXPECT_FALSE(copyFile(drive.dos("SRC.TQ7"), target)) << target;
+    EXPECT_EQ(readHostFile(drive.host("SRC.TQ7")), "termine") << target;
+  }
 }
 
 TEST_F(FileServices, CopyOfAMissingSourceAsksAndGivesUp) {
