@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <utility>
 
 #include "platform/dos_names.h"
@@ -247,7 +248,14 @@ DosError readWholeFile(std::string_view dosName, std::vector<std::uint8_t>& byte
   if (DosError e = file.open(dosName, DosFile::Access::readOnly); e != dosOk) return e;
   std::uint64_t n = 0;
   if (DosError e = file.size(n); e != dosOk) return e;
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(n));
+  // A damaged name may point at a huge file: that must not end the program.
+  std::vector<std::uint8_t> data;
+  try {
+    if (n > data.max_size()) return dosNotEnoughMemory;
+    data.resize(static_cast<std::size_t>(n));
+  } catch (const std::exception&) {
+    return dosNotEnoughMemory;
+  }
   std::size_t got = 0;
   if (DosError e = file.readAt(0, data.data(), data.size(), &got); e != dosOk) return e;
   data.resize(got);

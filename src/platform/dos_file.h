@@ -23,6 +23,7 @@ inline constexpr DosError dosPathNotFound = 3;
 inline constexpr DosError dosTooManyOpenFiles = 4;
 inline constexpr DosError dosAccessDenied = 5;
 inline constexpr DosError dosInvalidHandle = 6;
+inline constexpr DosError dosNotEnoughMemory = 8;
 inline constexpr DosError dosInvalidDrive = 15;
 inline constexpr DosError dosNotSameDevice = 17;
 inline constexpr DosError dosNoMoreFiles = 18;
@@ -85,6 +86,7 @@ bool isExistingFile(std::string_view dosName);
 bool isExistingDirectory(std::string_view dosName);
 
 // Reads or writes a whole file (convenience for small files: configuration, calendars).
+// A file too big for the memory gives dosNotEnoughMemory.
 DosError readWholeFile(std::string_view dosName, std::vector<std::uint8_t>& bytes);
 // Writes to a temporary file beside the target and renames it over the target,
 // so a failure never leaves a half-written file under the real name.

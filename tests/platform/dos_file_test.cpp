@@ -1,6 +1,8 @@
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -188,6 +190,18 @@ TEST(DosFile, WholeFileWriteReplacesAtomically) {
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(drive.hostRoot())) ++entries;
   EXPECT_EQ(entries, 2);
   EXPECT_EQ(writeWholeFile(drive.dos("NODIR\\CFG"), bytesOf("x")), dosPathNotFound);
+}
+
+TEST(DosFile, WholeFileTooBigForMemoryIsNotEnoughMemory) {
+  support::TempDrive drive("/dev/shm");  // tmpfs takes a sparse file of any size
+  int fd = ::open(drive.host("HUGE").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  bool sparse = ::ftruncate(fd, off_t{1} << 60) == 0;
+  ::close(fd);
+  if (!sparse) GTEST_SKIP() << "no sparse file of 2^60 bytes here";
+  std::vector<std::uint8_t> bytes = bytesOf("kept");
+  EXPECT_EQ(readWholeFile(drive.dos("HUGE"), bytes), dosNotEnoughMemory);
+  EXPECT_EQ(bytes, bytesOf("kept"));
 }
 
 // Root passes every permission check, so the checks run in a child that has given up
