@@ -1,6 +1,7 @@
 // The shipped MV4.HLQ against the menu tables: every menu and entry has its hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/menu_tables.h"
+#include "app/status_tables.h"
 
 namespace app {
 namespace {
@@ -57,6 +59,25 @@ TEST(ShippedHintFile, WaitNoticesAndDesktop) {
   auto file = shippedHintFile();
   for (unsigned context : {unsigned{hcDesktop}, 1700u, 1701u, 1703u, 1704u, 1705u, 1706u, 1713u, 1715u})
     EXPECT_FALSE(hintOf(file, context).empty()) << context;
+}
+
+// The status line shows its keys first and the hint after "│ " in what is left of
+// 80 columns; a longer hint is cut off in the middle of a word.
+TEST(ShippedHintFile, HintsFitBesideTheStatusKeysOnAnEightyColumnScreen) {
+  auto file = shippedHintFile();
+  auto table = statusLineTable();
+  for (std::size_t record = 1; record * 81 < file.size(); ++record) {
+    auto context = static_cast<HelpContext>(1000 + record);
+    std::string text = hintOf(file, context);
+    if (text.empty() || context == hcHelpWindow) continue;  // the help window's keys fill the line
+    std::size_t keys = 0;
+    if (const StatusDef* def = statusDefFor(table, context))
+      for (const auto& item : def->items)
+        if (!item.text.empty())
+          keys += item.text.size() - static_cast<std::size_t>(std::count(item.text.begin(), item.text.end(), '~')) + 2;
+    std::size_t room = keys == 0 ? 79 : 80 - keys - 2;  // wait notices cover the whole line
+    EXPECT_LE(text.size(), room) << context << ": " << text;
+  }
 }
 
 }  // namespace

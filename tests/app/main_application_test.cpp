@@ -26,6 +26,13 @@ namespace app::testing {
 namespace {
 
 using namespace textui;
+
+// The status line is 80 columns: the expected text padded or cut to that width.
+std::string statusWidth(std::string_view utf8Text) {
+  std::string cp = platform::utf8ToCp437(utf8Text);
+  cp.resize(80, ' ');
+  return platform::cp437ToUtf8(cp);
+}
 using ::testing::ElementsAre;
 
 std::string utf8(std::string_view cp437) { return platform::cp437ToUtf8(cp437); }
@@ -69,7 +76,7 @@ TEST_F(ApplicationTest, MenuBarInfoLineAndStatusLineAtStart) {
   EXPECT_TRUE(std::regex_match(backend->line(23),
                                std::regex("04\\.03\\.2026, 05:06:07h {9} *[0-9]+ Bytes frei *")))
       << backend->line(23);
-  EXPECT_EQ(statusRow(), " Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet das Program");
+  EXPECT_EQ(statusRow(), statusWidth(" Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet Molvenda"));
 }
 
 // Walks every menu and submenu with the arrow keys: each entry is shown with its
@@ -168,13 +175,6 @@ void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.context; }
 
 class StatusLineContexts : public AppFixture, public ::testing::WithParamInterface<StatusCase> {};
 
-// The status line is 80 columns: the expected text padded or cut to that width.
-std::string statusWidth(std::string_view utf8Text) {
-  std::string cp = platform::utf8ToCp437(utf8Text);
-  cp.resize(80, ' ');
-  return platform::cp437ToUtf8(cp);
-}
-
 TEST_P(StatusLineContexts, DefinitionAndHintOfTheFocusedContext) {
   const auto& c = GetParam();
   if (c.context != hcDesktop) app->openWindow(std::make_unique<ContextWindow>(c.context));
@@ -185,10 +185,10 @@ TEST_P(StatusLineContexts, DefinitionAndHintOfTheFocusedContext) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StatusLineContexts,
     ::testing::Values(
-        StatusCase{1001, " Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet das Programm"},
-        StatusCase{1180, " Alt-X Exit  F10 Menü  F1 Hilfe │ Enter bearbeiten, Ins einfügen, Del löschen, Leertaste"},
+        StatusCase{1001, " Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet Molvenda"},
+        StatusCase{1180, " Alt-X Exit  F10 Menü  F1 Hilfe │ Enter bearbeiten, Ins einfügen, Del löschen"},
         StatusCase{1230, " Alt-X Exit  F10 Menü  F1 Hilfe  F8 Monat ändern │ F8 wählt einen anderen Monat"},
-        StatusCase{1231, " Alt-X Exit  F10 Menü  F1 Hilfe  Umschalt-F8 Monat ändern │ Umschalt-F8 wählt einen anderen"},
+        StatusCase{1231, " Alt-X Exit  F10 Menü  F1 Hilfe  Umschalt-F8 Monat ändern │ Anderen Monat wählen"},
         StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen │ Alt-N nächste"},
         StatusCase{1300, " F1 Hilfe │ Die Eingaben übernehmen"},
         StatusCase{1650, " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen"}));
