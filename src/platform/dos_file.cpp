@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <exception>
 #include <utility>
 
@@ -266,6 +267,8 @@ DosError readWholeFile(std::string_view dosName, std::vector<std::uint8_t>& byte
 DosError writeWholeFile(std::string_view dosName, const std::vector<std::uint8_t>& bytes) {
   std::string host;
   if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  // A linked file is written where the link points, so the link stays a link.
+  if (char real[PATH_MAX]; ::realpath(host.c_str(), real) != nullptr) host = real;
   std::string temp = host + ".~mv";
   int fd = -1;
   if (DosError e = openHost(temp, O_RDWR | O_CREAT | O_TRUNC, fd); e != dosOk) return e;

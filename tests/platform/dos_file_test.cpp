@@ -192,6 +192,18 @@ TEST(DosFile, WholeFileWriteReplacesAtomically) {
   EXPECT_EQ(writeWholeFile(drive.dos("NODIR\\CFG"), bytesOf("x")), dosPathNotFound);
 }
 
+TEST(DosFile, WholeFileWriteThroughALinkKeepsTheLink) {
+  support::TempDrive drive;
+  ASSERT_EQ(::mkdir(drive.host("dotfiles").c_str(), 0777), 0);
+  support::writeHostFile(drive.host("dotfiles/mv4.cfg"), "old");
+  ASSERT_EQ(::symlink("dotfiles/mv4.cfg", drive.host("MV4.CFG").c_str()), 0);
+  ASSERT_EQ(writeWholeFile(drive.dos("MV4.CFG"), bytesOf("new")), dosOk);
+  struct stat st {};
+  ASSERT_EQ(::lstat(drive.host("MV4.CFG").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(readHostFile(drive.host("dotfiles/mv4.cfg")), "new");
+}
+
 TEST(DosFile, WholeFileTooBigForMemoryIsNotEnoughMemory) {
   support::TempDrive drive("/dev/shm");  // tmpfs takes a sparse file of any size
   int fd = ::open(drive.host("HUGE").c_str(), O_WRONLY | O_CREAT, 0644);
