@@ -1,6 +1,7 @@
 // --today and --list: an appointment file, looked for like one named with "/h",
 // after MV4.CFG (and the --config file) and their calendars, exactly as the program
 // starts; the lists are built and shown by the list windows' own functions.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,10 @@ AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) 
   return config;
 }
 
-storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& options) {
+// A command that will not write opens the file for reading (no copies, nothing
+// written, a shared lock; `reader` holds it); one that writes loads it as the windows do.
+storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& options,
+                                   std::unique_ptr<storage::AppointmentFile>* reader) {
   std::string found = searchOptionFile(options.file, ".TQ7", context.places);
   // A name with a directory part comes back as it is, found or not; a missing file
   // is never created here.
@@ -76,7 +80,10 @@ storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& op
     reportMissingFile(context, options.file, ".TQ7");
     return nullptr;
   }
-  return appointments::loadedFiles().findOrOpenFile(found);
+  if (reader == nullptr) return appointments::loadedFiles().findOrOpenFile(found);
+  *reader = std::make_unique<storage::AppointmentFile>();
+  if (!storage::openAppointmentFileForReading(**reader, found, true)) return nullptr;
+  return reader->get();
 }
 
 // The list window's lines; an unmarked line has a blank in the mark column.
@@ -94,7 +101,9 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options) {
   const AppConfig config = readConfiguration(context, options);
   const calendar::DayNumber today = appointments::systemToday();
   AppointmentSession session(context, config, today);
-  storage::AppointmentFile* file = openFile(context, options);
+  // Only the automatic transfer writes.
+  std::unique_ptr<storage::AppointmentFile> reader;
+  storage::AppointmentFile* file = openFile(context, options, config.autoTransfer ? nullptr : &reader);
   if (file == nullptr) return batchFailed;
   appointments::AppointmentList list;
   list.file = file;
@@ -123,7 +132,8 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
     *day = dates->currentDate();
   }
 
-  storage::AppointmentFile* file = openFile(context, options);
+  std::unique_ptr<storage::AppointmentFile> reader;
+  storage::AppointmentFile* file = openFile(context, options, &reader);
   if (file == nullptr) return batchFailed;
   appointments::AppointmentList list;
   list.file = file;

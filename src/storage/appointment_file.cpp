@@ -32,13 +32,6 @@ bool statusCallsForRebuild(std::uint16_t s) {
          s == platform::dosFileNotFound;
 }
 
-void completeNames(AppointmentFile& file, std::string_view name) {
-  std::string n = common::absolutePath(name);
-  if (!common::hasExtension(n)) n += ".TQ7";
-  file.dataName = n;
-  file.indexName = common::withExtension(n, ".TDX");
-}
-
 void notAnAppointmentFile(const AppointmentFile& file) {
   std::string text = "\x03" + file.dataName + programText(": keine MV4-Termindatei!"_cp);
   prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
@@ -181,6 +174,13 @@ bool createNew(AppointmentFile& file, bool askCreate) {
 
 }  // namespace
 
+void completeAppointmentNames(AppointmentFile& file, std::string_view name) {
+  std::string n = common::absolutePath(name);
+  if (!common::hasExtension(n)) n += ".TQ7";
+  file.dataName = n;
+  file.indexName = common::withExtension(n, ".TDX");
+}
+
 AppointmentFile::~AppointmentFile() {
   if (filesOpen) closeFiles(*this);
   if (fileWithOpenRecords() == this) fileWithOpenRecords() = nullptr;
@@ -189,7 +189,8 @@ AppointmentFile::~AppointmentFile() {
 bool openAppointmentFile(AppointmentFile& file, std::string_view name, bool askCreate, bool askForPassword) {
   if (!storageInitialized()) initStorage();
   if (file.filesOpen) closeFiles(file);
-  completeNames(file, name);
+  completeAppointmentNames(file, name);
+  file.readOnly = false;
   file.dataBackupName.clear();
   file.indexBackupName.clear();
   file.isNew = false;
@@ -223,6 +224,7 @@ bool ensureFilesOpen(AppointmentFile& file) {
   // Only one appointment file has its record files open at a time.
   if (AppointmentFile* other = fileWithOpenRecords(); other != nullptr && other != &file) closeFiles(*other);
   setCurrentSettings(file.settings);
+  if (file.readOnly) return openRecordFilesForReading(file);
   bool rebuilt = false;
   for (;;) {
     openIndex(file.index, file.indexName, maxKeyLength, true);
@@ -263,6 +265,14 @@ bool ensureFilesOpen(AppointmentFile& file) {
 
 void closeFiles(AppointmentFile& file) {
   if (!file.filesOpen) return;
+  if (file.readOnly) {  // nothing was written: no header, no time stamp
+    dropIndexPages(file.index);
+    if (file.index.isOpen()) file.index.file.file.close();
+    if (file.data.isOpen()) file.data.file.close();
+    file.filesOpen = false;
+    if (fileWithOpenRecords() == &file) fileWithOpenRecords() = nullptr;
+    return;
+  }
   // The headers get this file's own settings, whatever another file made current since.
   FileSettings previous = currentSettings();
   setCurrentSettings(file.settings);
@@ -300,6 +310,7 @@ RecordBytes storedForm(const AppointmentFile& file, const AppointmentRecord& rec
 }  // namespace
 
 bool writeAppointment(AppointmentFile& file, std::int32_t n, const AppointmentRecord& record) {
+  if (file.readOnly) return false;
   if (!ensureFilesOpen(file)) return false;
   if (n < 1 || n >= fileLength(file.data)) return false;
   RecordBytes bytes = storedForm(file, record);
@@ -309,6 +320,7 @@ bool writeAppointment(AppointmentFile& file, std::int32_t n, const AppointmentRe
 }
 
 bool addAppointmentRecord(AppointmentFile& file, std::int32_t& n, const AppointmentRecord& record) {
+  if (file.readOnly) return false;
   if (!ensureFilesOpen(file)) return false;
   RecordBytes bytes = storedForm(file, record);
   if (!retryStorage(file.dataName, [&] { addRecord(file.data, n, bytes); })) return false;
@@ -317,6 +329,7 @@ bool addAppointmentRecord(AppointmentFile& file, std::int32_t& n, const Appointm
 }
 
 bool deleteAppointmentRecord(AppointmentFile& file, std::int32_t n) {
+  if (file.readOnly) return false;
   if (!ensureFilesOpen(file)) return false;
   if (!retryStorage(file.dataName, [&] { deleteRecord(file.data, n); })) return false;
   file.changed = true;
@@ -324,6 +337,7 @@ bool deleteAppointmentRecord(AppointmentFile& file, std::int32_t n) {
 }
 
 bool addAppointmentKey(AppointmentFile& file, std::int32_t n, const AppointmentKey& key) {
+  if (file.readOnly) return false;
   if (!ensureFilesOpen(file)) return false;
   if (!retryStorage(file.indexName, [&] { addKey(file.index, n, key.indexKey()); })) return false;
   if (resultOk) file.changed = true;
@@ -331,6 +345,7 @@ bool addAppointmentKey(AppointmentFile& file, std::int32_t n, const AppointmentK
 }
 
 bool deleteAppointmentKey(AppointmentFile& file, std::int32_t n, const AppointmentKey& key) {
+  if (file.readOnly) return false;
   if (!ensureFilesOpen(file)) return false;
   std::int32_t ref = n;
   if (!retryStorage(file.indexName, [&] { deleteKey(file.index, ref, key.indexKey()); })) return false;

@@ -47,6 +47,7 @@ class AppointmentFile {
   FileSettings settings;        // written into the headers when the files are closed
   FileLock lock;
   bool rawReads = false;        // readAppointment hands records back unrepaired
+  bool readOnly = false;        // opened for reading: nothing is ever written, no copies
 };
 
 // Hooks into the layers above; empty ones do nothing.
@@ -69,6 +70,15 @@ inline constexpr int helpContextRebuild = 1703;
 inline constexpr int helpContextRecipher = 1705;
 
 bool openAppointmentFile(AppointmentFile& file, std::string_view name, bool askCreate, bool askForPassword);
+// For callers that will not write: opens an existing file without backup copies and
+// without writing anything (not even the in-use mark), under a shared lock, trusting
+// the index after a cheap check (file times equal, in-use marks clear, header counts
+// consistent, the root page sound). An index that fails the check is rebuilt through
+// the normal opening (saved unchanged at once) and the file opened for reading again;
+// when the files cannot be written, the access error is reported instead. Refused
+// with the usual message while a writer holds the file. The write operations fail on
+// a file opened this way.
+bool openAppointmentFileForReading(AppointmentFile& file, std::string_view name, bool askForPassword);
 bool ensureFilesOpen(AppointmentFile& file);
 void closeFiles(AppointmentFile& file);
 

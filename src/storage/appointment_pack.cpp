@@ -60,6 +60,7 @@ bool writeNoteList(const std::string& name, const std::vector<std::int32_t>& not
 }  // namespace
 
 void packAppointmentFile(AppointmentFile& file) {
+  if (file.readOnly) return;
   std::string listName = common::uniqueTempName();
   if (listName.empty()) return;
   if (!ensureFilesOpen(file)) return;

@@ -88,10 +88,12 @@ bool askPassword(std::string_view stored) {
 }
 
 bool recipherAll(AppointmentFile& file) {
+  if (file.readOnly) return false;
   return recipherOnCopy(file, file.settings.password, "", file.settings);
 }
 
 bool changePassword(AppointmentFile& file, std::string_view typed) {
+  if (file.readOnly) return false;
   std::string scrambled = scramblePassword(typed);
   if (scrambled == file.settings.password) return true;
   FileSettings next = file.settings;

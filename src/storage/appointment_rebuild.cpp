@@ -96,6 +96,7 @@ bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
 }  // namespace
 
 bool rebuildIndex(AppointmentFile& file) {
+  if (file.readOnly) return false;
   if (!readFileSettings(file)) return false;
   if (file.filesOpen) closeFiles(file);
   if (AppointmentFile* other = fileWithOpenRecords(); other != nullptr && other != &file) closeFiles(*other);

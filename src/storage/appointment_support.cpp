@@ -39,8 +39,10 @@ void matchIndexTime(const AppointmentFile& file) {
   if (platform::getFileTime(file.dataName, t) == platform::dosOk) platform::setFileTime(file.indexName, t);
 }
 
-bool lockDataFile(AppointmentFile& file) {
-  switch (file.lock.acquire(file.dataName)) {
+namespace {
+
+bool lockOutcome(const AppointmentFile& file, FileLock::Result result) {
+  switch (result) {
     case FileLock::Result::locked:
     case FileLock::Result::failed:  // a system without locks: go on as DOS did
       return true;
@@ -51,6 +53,12 @@ bool lockDataFile(AppointmentFile& file) {
   common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
   return false;
 }
+
+}  // namespace
+
+bool lockDataFile(AppointmentFile& file) { return lockOutcome(file, file.lock.acquire(file.dataName)); }
+
+bool lockDataFileShared(AppointmentFile& file) { return lockOutcome(file, file.lock.acquireShared(file.dataName)); }
 
 void showWait(int helpContext) {
   std::string text;

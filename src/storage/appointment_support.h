@@ -26,6 +26,10 @@ bool retryStorage(std::string_view fileName, Op op) {
   }
 }
 
+// The absolute data and index names of an appointment file (".TQ7" added when the
+// name has no extension).
+void completeAppointmentNames(AppointmentFile& file, std::string_view name);
+
 // A name that did not exist a moment ago in the directory of `beside`.
 std::string workFileBeside(std::string_view beside);
 // Puts `from` in the place of `to` (replacing it in one step where the system can).
@@ -34,9 +38,14 @@ bool replaceFile(std::string_view from, std::string_view to);
 void matchIndexTime(const AppointmentFile& file);
 // Holds the lock on the data file; shows the message when another program has it.
 bool lockDataFile(AppointmentFile& file);
+// The reader's lock: refused with the same message only while a writer holds the file.
+bool lockDataFileShared(AppointmentFile& file);
 
 void showWait(int helpContext);
 void hideWait();
+
+// Opens the record files of a file opened for reading, for reading only; writes nothing.
+bool openRecordFilesForReading(AppointmentFile& file);
 
 // The file whose record files are open at the moment, if any.
 AppointmentFile*& fileWithOpenRecords();

@@ -111,11 +111,12 @@ void makeIndex(IndexFile& index, std::string_view name, int keyLength, bool allo
   resultOk = true;
 }
 
-void openIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates) {
+void openIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates,
+               platform::DosFile::Access access) {
   if (!storageInitialized()) initStorage();
   dropIndexPages(index);
   clearCursor(index);
-  openRecordFileUnchecked(index.file, name, pageSizeOrZero(keyLength));
+  openRecordFileUnchecked(index.file, name, pageSizeOrZero(keyLength), access);
   if (!ioOk) return;
   if (!validKeyLength(keyLength)) {
     setIoStatus(statusKeyTooLong);

@@ -46,7 +46,8 @@ class IndexFile {
 };
 
 void makeIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates);
-void openIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates);
+void openIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates,
+               platform::DosFile::Access access = platform::DosFile::Access::readWrite);
 void closeIndex(IndexFile& index);
 void eraseIndex(IndexFile& index);
 

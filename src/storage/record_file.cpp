@@ -101,10 +101,11 @@ void makeRecordFile(RecordFile& f, std::string_view name, std::uint16_t recordSi
   }
 }
 
-void openRecordFileUnchecked(RecordFile& f, std::string_view name, std::uint16_t recordSize) {
+void openRecordFileUnchecked(RecordFile& f, std::string_view name, std::uint16_t recordSize,
+                             platform::DosFile::Access access) {
   ioOk = true;
   clearFileObject(f);
-  platform::DosError e = f.file.open(name);
+  platform::DosError e = f.file.open(name, access);
   setIoStatus(e);
   resultOk = ioOk;
   if (!ioOk) return;
@@ -138,8 +139,8 @@ void readHeaderAndCount(RecordFile& f) {
 
 }  // namespace
 
-void openRecordFile(RecordFile& f, std::string_view name, std::uint16_t recordSize) {
-  openRecordFileUnchecked(f, name, recordSize);
+void openRecordFile(RecordFile& f, std::string_view name, std::uint16_t recordSize, platform::DosFile::Access access) {
+  openRecordFileUnchecked(f, name, recordSize, access);
   if (!ioOk) return;
   checkDataRecordSize(recordSize);
   if (!ioOk) return;

@@ -53,7 +53,9 @@ inline constexpr std::size_t headerSettingsOffset = 60;
 void encodeHeader(const RecordFile& file, std::span<std::uint8_t> out);
 
 void makeRecordFile(RecordFile& file, std::string_view name, std::uint16_t recordSize);
-void openRecordFile(RecordFile& file, std::string_view name, std::uint16_t recordSize);
+// readOnly opens the file for reading only: nothing can be written through it.
+void openRecordFile(RecordFile& file, std::string_view name, std::uint16_t recordSize,
+                    platform::DosFile::Access access = platform::DosFile::Access::readWrite);
 void closeRecordFile(RecordFile& file);
 void eraseRecordFile(RecordFile& file);
 // `data` holds at least recordSize bytes.
@@ -67,7 +69,8 @@ std::int32_t usedRecords(const RecordFile& file);
 // Parts shared with the index layer, whose records are larger than a data record.
 // Creates or opens without checking the record size against the data-record limits.
 void createRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint16_t recordSize);
-void openRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint16_t recordSize);
+void openRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint16_t recordSize,
+                             platform::DosFile::Access access = platform::DosFile::Access::readWrite);
 // Takes the number for a new record: the head of the deleted-record chain, else the end
 // of the file (which grows by one). Writes nothing.
 void obtainRecordNumber(RecordFile& file, std::int32_t& recordNumber);
