@@ -12,8 +12,16 @@ for line in \
   "/h<Termindateiname>     Termine für heute anzeigen (mit Voranzeige)" \
   "                        und bei Nichtvorliegen von Terminen Programm beenden" \
   "/h<Termindateiname>+    Termine für heute anzeigen (mit Voranzeige)" \
+  "                        und Programm in jedem Fall starten" \
   "/x<Zahl>                Voranzeige aller Termine <Zahl> Tage" \
+  "/a                      Termindatei bei Suche nach Terminen für heute" \
+  "                        automatisch aktualisieren" \
+  "/g<Termindateiname>     gesamte Termindatei anzeigen" \
+  "/k<Kalenderdateiname>   Kalenderdefinition laden" \
+  "/s<Kalenderdateiname>   Kalender anzeigen" \
   "/v                      EGA/VGA-Karte im 43/50-Zeilen Modus betreiben" \
+  "/t<Druckertreibername>  Druckertreiber laden" \
+  "/d<Druckerdefinition>   Druckerdefinitionsdatei laden" \
   "/c<Konfigurationsdatei> Konfigurationsdatei benutzen" \
   "/?                      Diesen Text anzeigen" \
   "Die Parameter müssen durch Leerzeichen voneinander getrennt sein!" \
