@@ -1,5 +1,7 @@
 #include "textui/frame.h"
 
+#include <algorithm>
+
 #include "textui/window.h"
 
 namespace textui {
@@ -30,16 +32,25 @@ void Frame::draw() {
   line.putChar(0, c[0]);
   line.putChar(w - 1, c[2]);
   if (window != nullptr) {
+    const bool numbered = window->number > 0 && window->number < 10;
+    const int numberX = (flags & wfZoom) != 0 ? w - 7 : w - 3;
+    // The centred title keeps clear of the close box, the number and the zoom box,
+    // so a long title never hides them.
+    int left = (flags & wfClose) != 0 ? 5 : 1;
+    int right = (flags & wfZoom) != 0 ? w - 5 : w - 1;
+    if (numbered) right = std::min(right, numberX);
     int maxTitle = w - 10;
     std::string title = maxTitle > 0 ? window->getTitle(maxTitle) : std::string();
+    int start = (w - static_cast<int>(title.size()) - 2) / 2;
+    if (!title.empty() && (start < left || start + static_cast<int>(title.size()) + 2 > right)) {
+      int room = 2 * std::min(w / 2 - left, right - (w + 1) / 2) - 2;
+      title = room > 0 ? window->getTitle(room) : std::string();
+    }
     if (!title.empty()) {
       std::string text = " " + title + " ";
       line.moveStr((w - static_cast<int>(text.size())) / 2, text, cFrame);
     }
-    if (window->number > 0 && window->number < 10) {
-      int x = (flags & wfZoom) != 0 ? w - 7 : w - 3;
-      if (x > 0) line.putChar(x, static_cast<std::uint8_t>('0' + window->number));
-    }
+    if (numbered && numberX > 0) line.putChar(numberX, static_cast<std::uint8_t>('0' + window->number));
     if (active && !dragging) {
       if ((flags & wfClose) != 0 && w > 6) {
         line.moveStr(2, "[ ]", cFrame);

@@ -36,6 +36,13 @@ TEST_F(WindowTest, ActiveWindowHasDoubleFrameWithBoxesPassiveOneSingle) {
   EXPECT_EQ(backend->attr(0, 1), static_cast<std::uint8_t>(pal[1 - 1]));
 }
 
+TEST_F(WindowTest, LongTitleLeavesTheBoxesAndTheNumberVisible) {
+  addWindow(Rect(1, 1, 31, 5), "C:\\TERMINE\\KALENDER\\DEUTSCH.CX3 (K)", 3);
+  play();
+  // The title gives way; the close box, the number and the zoom box keep their places.
+  EXPECT_THAT(rows(2, 3), ElementsAre("░╔═[■]══ C:\\TERMINE\\KAL 3═[↑]═╗░░░░░░░░░"));
+}
+
 TEST_F(WindowTest, AltDigitSelectsTheWindowWithThatNumber) {
   Window* w1 = addWindow(Rect(0, 0, 20, 6), "A", 1);
   Window* w2 = addWindow(Rect(2, 1, 22, 7), "B", 2);
