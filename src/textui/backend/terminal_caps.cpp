@@ -8,6 +8,26 @@
 
 namespace textui {
 
+std::string withoutPadding(std::string_view capability) {
+  // "$<5>", "$<2*>", "$<3.5/>": delays for terminals of old that need time after a
+  // command. We never send them as text; modern terminals need no delay.
+  std::string out;
+  out.reserve(capability.size());
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
+      std::size_t end = capability.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          capability.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos &&
+          end > i + 2) {
+        i = end;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
+
 namespace {
 
 std::string ansiCup(int row, int col) {
@@ -19,7 +39,7 @@ std::string ansiCup(int row, int col) {
 std::string capString(const char* id) {
   char* s = tigetstr(const_cast<char*>(id));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+  return withoutPadding(s);
 }
 
 std::string expand(const std::string& format, long a) {

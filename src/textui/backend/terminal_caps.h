@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textui/keys.h"
@@ -48,5 +49,8 @@ struct TerminalCaps {
 // Reads the terminfo entry `term` for the terminal on `fd`. False (and `caps` left
 // unchanged) when there is no such entry.
 bool loadTerminfoCaps(const std::string& term, int fd, TerminalCaps& caps);
+
+// A terminfo string without its padding ("$<5>"), which is a delay, not text.
+std::string withoutPadding(std::string_view capability);
 
 }  // namespace textui

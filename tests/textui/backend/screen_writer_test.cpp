@@ -350,5 +350,17 @@ TEST(TerminalCaps, CursorAddressingOfTheEntry) {
   for (const Row& r : rows) EXPECT_EQ(capsFor(r.term).cursorAddress(r.row, r.col), r.expected) << r.term;
 }
 
+TEST(TerminalCaps, PaddingDelaysAreNeverSentAsText) {
+  EXPECT_EQ(withoutPadding("\x1b[H\x1b[J$<50>"), "\x1b[H\x1b[J");
+  EXPECT_EQ(withoutPadding("\x1b[1m$<2*/>x"), "\x1b[1mx");
+  EXPECT_EQ(withoutPadding("price $<not padding> $"), "price $<not padding> $");
+  EXPECT_EQ(withoutPadding("$<>"), "$<>");
+  // vt100's entry pads cursor addressing and attributes; none of it reaches the screen.
+  TerminalCaps vt100 = capsFor("vt100");
+  EXPECT_EQ(vt100.cursorAddress(2, 5), "\x1b[3;6H");
+  EXPECT_EQ(vt100.bold.find("$<"), std::string::npos);
+  EXPECT_EQ(vt100.clearScreen.find("$<"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace textui
