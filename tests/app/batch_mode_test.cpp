@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,6 +315,61 @@ TEST_F(BatchModeTest, TodayExpandsPlaceholdersAndTransfersWhenConfigured) {
   // The transfer stays in the file.
   writeHostFile("MV4.CFG", germanCalendar);
   EXPECT_EQ(run({"--today", "SERIE"}).lines(), Strings{" 2.10. 2025, 18:00 Chor 100%"});
+}
+
+// --today without the transfer and --list only read: both files keep their bytes and
+// time stamps, no copy is left, and the lines are those of the writing path.
+TEST_F(BatchModeTest, ReadingCommandsLeaveTheFileAsItWasAndListTheSame) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  struct Stamp {
+    std::string bytes;
+    std::filesystem::file_time_type time;
+    bool operator==(const Stamp&) const = default;
+  };
+  auto stamp = [this](const char* base) {
+    return Stamp{support::readHostFile(drive.host(base)), std::filesystem::last_write_time(drive.host(base))};
+  };
+  auto directory = [this] {
+    Strings names;
+    for (const auto& e : std::filesystem::directory_iterator(drive.hostRoot())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const Stamp data = stamp("PRIVAT.TQ7"), index = stamp("PRIVAT.TDX");
+  const Strings files = directory();
+
+  const Outcome today = run({"--today", "PRIVAT"});
+  ASSERT_EQ(today.code, 0) << today.err;
+  const Outcome listed = run({"--list", "PRIVAT"});
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  EXPECT_TRUE(stamp("PRIVAT.TQ7") == data);
+  EXPECT_TRUE(stamp("PRIVAT.TDX") == index);
+  EXPECT_EQ(directory(), files) << "no copies or backups";
+
+  // The transfer configured (nothing to transfer here): the file is loaded for writing.
+  writeHostFile("MV4.CFG", germanCalendar + "AUTOMATISCHUEBERTRAGEN=1\r\n");
+  const Outcome writing = run({"--today", "PRIVAT"});
+  EXPECT_EQ(writing.code, 0) << writing.err;
+  EXPECT_EQ(writing.out, today.out);
+  writeHostFile("MV4.CFG", germanCalendar);
+
+  // A missing index is rebuilt on the way, with the same lines.
+  std::filesystem::remove(drive.host("PRIVAT.TDX"));
+  const Outcome rebuilt = run({"--today", "PRIVAT"});
+  EXPECT_EQ(rebuilt.code, 0) << rebuilt.err;
+  EXPECT_EQ(rebuilt.out, today.out);
+  EXPECT_TRUE(support::hostFileExists(drive.host("PRIVAT.TDX")));
+  EXPECT_EQ(run({"--list", "PRIVAT"}).out, listed.out);
+
+  // While a writer holds the file it is not read: a B-tree in mid-write is not safe.
+  storage::AppointmentFile writer;
+  ASSERT_TRUE(storage::openAppointmentFile(writer, drive.dos("PRIVAT.TQ7"), false, false));
+  const Outcome refused = run({"--today", "PRIVAT"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("wird bereits von einem anderen Programm benutzt!"), std::string::npos) << refused.err;
+  EXPECT_EQ(run({"--list", "PRIVAT"}).code, 2);
+  storage::commitWithoutQuestion(writer);
 }
 
 TEST_F(BatchModeTest, FilesThatCannotBeOpenedEndWithTwo) {
