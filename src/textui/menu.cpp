@@ -33,12 +33,24 @@ MenuItem subMenu(std::string_view name, HelpContext helpCtx, std::vector<MenuIte
 
 MenuItem separatorLine() { return MenuItem{}; }
 
+namespace {
+
+// A key of a character above 127 (ü 0x1A81) is the same key whether or not its scan
+// code came with it: a terminal sends the character alone.
+bool sameKey(KeyCode itemKey, KeyCode pressed) {
+  if (itemKey == pressed) return true;
+  const unsigned ch = itemKey & 0xFFu;
+  return ch >= 0x80 && (pressed & 0xFFu) == ch && ((pressed >> 8) == 0 || (itemKey >> 8) == 0);
+}
+
+}  // namespace
+
 const MenuItem* findHotKey(const Menu& menu, KeyCode keyCode) {
   if (keyCode == kbNoKey) return nullptr;
   for (const MenuItem& item : menu.items) {
     if (item.subMenu) {
       if (const MenuItem* found = findHotKey(*item.subMenu, keyCode)) return found;
-    } else if (!item.isSeparator() && item.keyCode == keyCode && item.enabled()) {
+    } else if (!item.isSeparator() && sameKey(item.keyCode, keyCode) && item.enabled()) {
       return &item;
     }
   }

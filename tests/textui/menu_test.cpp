@@ -183,6 +183,15 @@ TEST_F(MenuTest, ArrowsMoveAcrossMenusAndIntoSubmenusHotLettersChoose) {
   }
 }
 
+TEST_F(MenuTest, UmlautKeyFiresAlsoWithoutItsScanCode) {
+  // A terminal sends "ü" as the character alone (0x0081); the PC keyboard adds the
+  // scan code (0x1A81). Both are the key of "~Ü~berlappend".
+  backend->pushText("\x81");
+  backend->pushKey(kbUmlautU);
+  play();
+  EXPECT_THAT(app->commands, ElementsAre(cmCascade, cmCascade));
+}
+
 TEST_F(MenuTest, DisabledEntryIsGreyedAndCannotBeChosen) {
   View::disableCommand(129);
   View::disableCommand(168);
