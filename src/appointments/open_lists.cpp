@@ -142,35 +142,18 @@ void openByText() {
 namespace {
 // Answers the question whether the missing file is to be created with "~J~a" and
 // passes every other question on: the new file is made without asking.
-class CreateWithoutAsking : public common::Prompter {
+class CreateWithoutAsking : public common::ForwardingPrompter {
  public:
-  explicit CreateWithoutAsking(common::Prompter& next) : next_(next) {}
+  using ForwardingPrompter::ForwardingPrompter;
   int showMessage(common::MessageKind kind, std::string_view text, unsigned buttons) override {
     if (!answered_ && kind == common::MessageKind::confirmation) {
       answered_ = true;
       return common::cmYes;
     }
-    return next_.showMessage(kind, text, buttons);
+    return next().showMessage(kind, text, buttons);
   }
-  int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override {
-    return next_.choose(title, text, entries);
-  }
-  int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
-                       const common::ChoiceLayout& layout) override {
-    return next_.chooseWithLayout(title, text, entries, layout);
-  }
-  std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
-                                     std::size_t maxLength, bool secret) override {
-    return next_.askText(title, label, initial, maxLength, secret);
-  }
-  int reportFileError(std::string_view fileName, platform::DosError code) override {
-    return next_.reportFileError(fileName, code);
-  }
-  void showWaitNotice(std::string_view text) override { next_.showWaitNotice(text); }
-  void hideWaitNotice() override { next_.hideWaitNotice(); }
 
  private:
-  common::Prompter& next_;
   bool answered_ = false;
 };
 }  // namespace

@@ -100,7 +100,7 @@ CalendarDefinition* newCalendarCommand(CalendarSet& calendars) {
 
 int CalendarChoicePrompter::choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) {
   if (title == kChoiceTitle && textui::Application::current() != nullptr) return runCalendarChoiceDialog(entries);
-  return next_->choose(title, text, entries);
+  return next().choose(title, text, entries);
 }
 
 }  // namespace calendar

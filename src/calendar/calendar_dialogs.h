@@ -39,29 +39,10 @@ CalendarDefinition* newCalendarCommand(CalendarSet& calendars);
 
 // A prompter that shows the question "Kalender wählen:" of the calendar set in
 // its own dialog and passes every other question on.
-class CalendarChoicePrompter : public common::Prompter {
+class CalendarChoicePrompter : public common::ForwardingPrompter {
  public:
-  explicit CalendarChoicePrompter(common::Prompter& next) : next_(&next) {}
-  int showMessage(common::MessageKind kind, std::string_view text, unsigned buttons) override {
-    return next_->showMessage(kind, text, buttons);
-  }
+  using ForwardingPrompter::ForwardingPrompter;
   int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override;
-  int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
-                       const common::ChoiceLayout& layout) override {
-    return next_->chooseWithLayout(title, text, entries, layout);
-  }
-  std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
-                                     std::size_t maxLength, bool secret = false) override {
-    return next_->askText(title, label, initial, maxLength, secret);
-  }
-  int reportFileError(std::string_view fileName, platform::DosError code) override {
-    return next_->reportFileError(fileName, code);
-  }
-  void showWaitNotice(std::string_view text) override { next_->showWaitNotice(text); }
-  void hideWaitNotice() override { next_->hideWaitNotice(); }
-
- private:
-  common::Prompter* next_;
 };
 
 }  // namespace calendar

@@ -89,6 +89,38 @@ class Prompter {
   bool confirm(std::string_view text, unsigned buttons = buttonYes | buttonNo);
 };
 
+// A prompter that passes every question on to another one; a wrapper that answers
+// some questions itself derives from it and overrides only those.
+class ForwardingPrompter : public Prompter {
+ public:
+  explicit ForwardingPrompter(Prompter& next) : next_(&next) {}
+  int showMessage(MessageKind kind, std::string_view text, unsigned buttons) override {
+    return next_->showMessage(kind, text, buttons);
+  }
+  int choose(std::string_view title, std::string_view text, const std::vector<std::string>& entries) override {
+    return next_->choose(title, text, entries);
+  }
+  int chooseWithLayout(std::string_view title, std::string_view text, const std::vector<std::string>& entries,
+                       const ChoiceLayout& layout) override {
+    return next_->chooseWithLayout(title, text, entries, layout);
+  }
+  std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
+                                     std::size_t maxLength, bool secret = false) override {
+    return next_->askText(title, label, initial, maxLength, secret);
+  }
+  int reportFileError(std::string_view fileName, platform::DosError code) override {
+    return next_->reportFileError(fileName, code);
+  }
+  void showWaitNotice(std::string_view text) override { next_->showWaitNotice(text); }
+  void hideWaitNotice() override { next_->hideWaitNotice(); }
+
+ protected:
+  Prompter& next() const { return *next_; }
+
+ private:
+  Prompter* next_;
+};
+
 // The process-wide prompter. setPrompter(nullptr) brings back the default one;
 // it returns the one that was current before.
 Prompter& prompter();
