@@ -107,10 +107,7 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options) {
   if (file == nullptr) return batchFailed;
   appointments::AppointmentList list;
   list.file = file;
-  // The steps of the today window: transfer, today, preview and past.
-  if (config.autoTransfer) appointments::transferPastRecurrences(*file, today);
-  appointments::loadPeriod(list, today, today, list.textPattern, true);
-  appointments::loadPreviewAndPast(list, config.previewDays, !options.past, options.past);
+  appointments::loadTodayList(list, config.previewDays, config.autoTransfer, !options.past, options.past);
   printList(context, list);
   return list.empty() ? batchNothing : batchListed;
 }

@@ -104,6 +104,16 @@ void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast,
   }
 }
 
+void loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bool askForPast, bool addPast) {
+  if (list.file == nullptr) return;
+  const calendar::DayNumber today = systemToday();
+  if (autoTransfer) transferPastRecurrences(*list.file, today);
+  loadPeriod(list, today, today, list.textPattern, true);
+  loadPreviewAndPast(list, previewDays, askForPast, addPast);
+  list.withPreview = true;
+  list.previewDays = static_cast<std::int16_t>(previewDays);
+}
+
 bool openTodayList(std::string_view name, int previewDays) {
   closeAllListFiles();
   std::string fileName(name);
@@ -122,12 +132,7 @@ bool openTodayList(std::string_view name, int previewDays) {
   storage::AppointmentFile* file = loadedFiles().findOrOpenFile(fileName);
   if (file == nullptr) return false;
   list->file = file;
-  const calendar::DayNumber today = systemToday();
-  if (setting(todaySettings().autoTransfer)) transferPastRecurrences(*file, today);
-  loadPeriod(*list, today, today, list->textPattern, true);
-  loadPreviewAndPast(*list, previewDays, true, false);
-  list->withPreview = true;
-  list->previewDays = static_cast<std::int16_t>(previewDays);
+  loadTodayList(*list, previewDays, setting(todaySettings().autoTransfer), true, false);
   if (!list->empty()) return openListWindow(std::move(list)) != nullptr;
   if (asked)
     common::prompter().showMessage(common::MessageKind::error, "\x03Keine Termine gefunden!", common::buttonOK);

@@ -33,6 +33,11 @@ bool openTodayList(std::string_view name, int previewDays);
 // when asked for or `addPast`, every appointment before today.
 void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast);
 
+// Today's appointments of the list's file as the today window shows them: the
+// automatic transfer first (when asked for), then today, the preview and the past.
+// The window and `molvenda --today` both build their list here.
+void loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bool askForPast, bool addPast);
+
 // The calendar whose free days the preview counts: the main calendar, else the last
 // loaded one; `fallback` when none is loaded.
 const calendar::CalendarDefinition& previewCalendar(const calendar::CalendarDefinition& fallback);
