@@ -23,13 +23,13 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::~FileLock() { release(); }
 
-DosError FileLock::acquire(std::string_view dosName) {
+DosError FileLock::acquire(std::string_view dosName, Mode mode) {
   release();
   std::string host;
   if (DosError e = hostPathOf(dosName, host); e != dosOk) return e;
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);  // never waits on a pipe
   if (fd < 0) return dosErrorOfPath(errno, host);
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(fd, (mode == Mode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     int err = errno;
     ::close(fd);

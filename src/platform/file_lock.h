@@ -20,9 +20,13 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 
-  // Takes the exclusive lock on an existing file without waiting; dosSharingViolation
-  // when another holder has it.
-  DosError acquire(std::string_view dosName);
+  // exclusive: one holder (a writer); shared: any number of holders (readers), none
+  // while an exclusive holder has it.
+  enum class Mode { exclusive, shared };
+
+  // Takes the lock on an existing file without waiting; dosSharingViolation when
+  // another holder's lock stands in the way.
+  DosError acquire(std::string_view dosName, Mode mode = Mode::exclusive);
   void release();
   bool held() const { return fd_ >= 0; }
 

@@ -25,11 +25,10 @@ class FileLock {
   // The reader's lock: `busy` only while a writer holds the file.
   Result acquireShared(std::string_view dosName);
   void release();
-  bool held() const { return lock_.held() || sharedFd_ >= 0; }
+  bool held() const { return lock_.held(); }
 
  private:
   platform::FileLock lock_;
-  int sharedFd_ = -1;
 };
 
 }  // namespace storage
