@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/bench_drive.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_store.h"
 #include "appointments/expand_recurrence.h"
@@ -27,30 +28,6 @@ calendar::DayNumber day(int d, int m, int y) {
   static const calendar::GregorianCalendar g;
   return g.dateToDayNumber(d, m, y);
 }
-
-// A fresh directory mapped as a drive, removed afterwards.
-class BenchDrive {
- public:
-  BenchDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) host_ = pattern;
-    letter_ = platform::spareDriveLetter();
-    if (letter_ != 0) platform::mapDrive(letter_, host_);
-  }
-  ~BenchDrive() {
-    if (letter_ != 0) platform::unmapDrive(letter_);
-    std::error_code ec;
-    std::filesystem::remove_all(host_, ec);
-  }
-  BenchDrive(const BenchDrive&) = delete;
-  BenchDrive& operator=(const BenchDrive&) = delete;
-  std::string dos(const std::string& name) const { return std::string(1, letter_) + ":\\" + name; }
-  bool ok() const { return letter_ != 0 && !host_.empty(); }
-
- private:
-  std::string host_;
-  char letter_ = 0;
-};
 
 // collisions: every day of the period already has an appointment of higher priority
 // at the copies' time, so that every copy is moved to the next grid point.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/bench_drive.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_list_view.h"
 #include "appointments/appointment_list_window.h"
@@ -31,29 +32,6 @@ namespace {
 using namespace appointments;
 
 constexpr int kAppointments = 100000;
-
-class BenchDrive {
- public:
-  BenchDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) host_ = pattern;
-    letter_ = platform::spareDriveLetter();
-    if (letter_ != 0) platform::mapDrive(letter_, host_);
-  }
-  ~BenchDrive() {
-    if (letter_ != 0) platform::unmapDrive(letter_);
-    std::error_code ec;
-    std::filesystem::remove_all(host_, ec);
-  }
-  BenchDrive(const BenchDrive&) = delete;
-  BenchDrive& operator=(const BenchDrive&) = delete;
-  std::string dos(const std::string& name) const { return std::string(1, letter_) + ":\\" + name; }
-  bool ok() const { return letter_ != 0 && !host_.empty(); }
-
- private:
-  std::string host_;
-  char letter_ = 0;
-};
 
 // One file for all runs: 100,000 appointments, about 40 a day over seven years.
 struct BigFile {

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "../support/bench_drive.h"
 #include "common/prompter.h"
 #include "platform/dos_names.h"
 #include "storage/appointment_file.h"
@@ -22,27 +23,15 @@ using namespace storage;
 
 constexpr int appointments = 100000;
 
-// A temporary directory mapped as a drive of its own for the whole run.
-struct BenchDrive {
-  BenchDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-bench-XXXXXX").string();
-    host = ::mkdtemp(pattern.data());
-    letter = platform::spareDriveLetter();
-    platform::mapDrive(letter, host);
-    std::filesystem::current_path(host);
-  }
-  ~BenchDrive() {
-    platform::unmapDrive(letter);
-    std::error_code ec;
-    std::filesystem::remove_all(host, ec);
-  }
-  std::string dos(const std::string& name) const { return std::string(1, letter) + ":\\" + name; }
-  std::string host;
-  char letter = 0;
-};
-
+// One drive for the whole run, the current directory on it.
 BenchDrive& drive() {
   static BenchDrive d;
+  static const bool entered = [] {
+    std::error_code ec;
+    std::filesystem::current_path(d.host(), ec);
+    return !ec;
+  }();
+  (void)entered;
   return d;
 }
 
@@ -59,7 +48,7 @@ AppointmentRecord randomAppointment(std::mt19937& rng, int i) {
 // Fills a new file with 100,000 random appointments.
 void fill(const std::string& name) {
   AppointmentFile f;
-  std::filesystem::remove(drive().host + "/" + name);
+  std::filesystem::remove(drive().host() + "/" + name);
   openAppointmentFile(f, drive().dos(name), false, false);
   std::mt19937 rng(42);
   for (int i = 0; i < appointments; ++i) {
