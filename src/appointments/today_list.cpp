@@ -1,7 +1,10 @@
 #include "appointments/today_list.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_store.h"
@@ -17,6 +20,7 @@
 #include "platform/cp437.h"
 #include "storage/appointment_support.h"
 #include "storage/btree_index.h"
+#include "storage/preview_table.h"
 #include "storage/storage_status.h"
 
 namespace appointments {
@@ -43,20 +47,52 @@ calendar::DayNumber systemToday() {
   return gregorian.dateToDayNumber(now.day, now.month, now.year);
 }
 
-void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast) {
-  if (list.file == nullptr) return;
-  storage::AppointmentFile& file = *list.file;
-  if (!storage::ensureFilesOpen(file)) return;
-  static const calendar::GregorianCalendar temporary;
-  const calendar::CalendarDefinition& cal = previewCalendar(temporary);
-  const calendar::DayNumber today = systemToday();
+namespace {
 
-  auto step = [&](auto op) { return storage::retryStorage(file.indexName, op); };
+// The reach of the preview from today: the working days before each coming day, up to
+// the day on which they reach the limit.
+struct PreviewReach {
+  calendar::DayNumber today = 0;
+  // workingDays[d]: the working days in [today, today + d); the last entry holds the limit.
+  std::vector<std::int32_t> workingDays;
+  calendar::DayNumber lastDay() const { return today + static_cast<std::int32_t>(workingDays.size()) - 1; }
+};
+
+// Nothing for a calendar that frees so many days that the limit lies years ahead.
+std::optional<PreviewReach> previewReach(const calendar::CalendarDefinition& cal, calendar::DayNumber today) {
+  constexpr std::size_t longestReach = 1000;
+  PreviewReach reach;
+  reach.today = today;
+  reach.workingDays.push_back(0);
+  for (calendar::DayNumber j = today; reach.workingDays.back() < maxPreviewWorkingDays; ++j) {
+    if (reach.workingDays.size() > longestReach) return std::nullopt;
+    reach.workingDays.push_back(reach.workingDays.back() + (cal.isFreeDayNumber(j) ? 0 : 1));
+  }
+  return reach;
+}
+
+bool announced(const storage::AppointmentRecord& r, int previewDays, std::int32_t calendarDays,
+               std::int32_t workingDays) {
+  return (r.previewInWorkingDays != 0 && r.previewDays >= workingDays) ||
+         (r.previewInWorkingDays == 0 && r.previewDays >= calendarDays) || previewDays >= calendarDays;
+}
+
+template <typename Op>
+bool indexStep(storage::AppointmentFile& file, Op op) {
+  return storage::retryStorage(file.indexName, op);
+}
+
+enum class PreviewOutcome { added, failed, tableStale };
+
+// The preview by walking the index over the coming days and reading each appointment
+// to learn whether it asks to be announced. False when a read failed and was given up.
+bool addPreviewByIndex(AppointmentList& list, storage::AppointmentFile& file, const calendar::CalendarDefinition& cal,
+                       calendar::DayNumber today, int previewDays) {
   std::int32_t ref = 0;
   std::string key = storage::AppointmentKey::dayStart(today + 1).indexKey();
   std::int32_t calendarDays = 0, workingDays = 0;
   calendar::DayNumber j = today;
-  if (!step([&] { storage::searchKey(file.index, ref, key); })) return;
+  if (!indexStep(file, [&] { storage::searchKey(file.index, ref, key); })) return false;
   while (storage::resultOk && workingDays < maxPreviewWorkingDays) {
     const calendar::DayNumber k = storage::AppointmentKey::fromIndexKey(key).day;
     while (j < k && workingDays < maxPreviewWorkingDays) {
@@ -67,16 +103,74 @@ void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast,
     // The distance ran out before this day was reached: nothing further is announced.
     if (j < k) break;
     Appointment a;
-    if (!readStoredAppointment(file, ref, a)) return;
-    const storage::AppointmentRecord& r = a.record;
-    const bool announced = (r.previewInWorkingDays != 0 && r.previewDays >= workingDays) ||
-                           (r.previewInWorkingDays == 0 && r.previewDays >= calendarDays) ||
-                           previewDays >= calendarDays;
-    if (announced) list.insert(a);
-    if (!step([&] { storage::nextKey(file.index, ref, key); })) return;
+    if (!readStoredAppointment(file, ref, a)) return false;
+    if (announced(a.record, previewDays, calendarDays, workingDays)) list.insert(a);
+    if (!indexStep(file, [&] { storage::nextKey(file.index, ref, key); })) return false;
   }
+  return true;
+}
 
-  key = storage::AppointmentKey::dayStart(today).indexKey();
+// The same preview with the table of the appointments that announce themselves: the
+// index is walked only over the days the global preview covers (all of whose
+// appointments are announced), and beyond them only the table's announced entries are
+// read. Nothing is added when the table turns out not to match the file.
+PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile& file, const PreviewReach& reach,
+                       int previewDays, const std::vector<storage::PreviewEntry>& table) {
+  const calendar::DayNumber today = reach.today;
+  const calendar::DayNumber globalEnd = today + std::clamp(previewDays, 0, static_cast<int>(reach.lastDay() - today));
+  std::vector<Appointment> found;
+  auto failed = [&] {  // what was read so far is shown, as by the index walk
+    for (const Appointment& a : found) list.insert(a);
+    return PreviewOutcome::failed;
+  };
+  std::int32_t ref = 0;
+  std::string key = storage::AppointmentKey::dayStart(today + 1).indexKey();
+  if (globalEnd > today) {
+    if (!indexStep(file, [&] { storage::searchKey(file.index, ref, key); })) return PreviewOutcome::failed;
+    while (storage::resultOk && storage::AppointmentKey::fromIndexKey(key).day <= globalEnd) {
+      Appointment a;
+      if (!readStoredAppointment(file, ref, a)) return failed();
+      found.push_back(std::move(a));
+      if (!indexStep(file, [&] { storage::nextKey(file.index, ref, key); })) return failed();
+    }
+  }
+  auto entry = std::upper_bound(table.begin(), table.end(), globalEnd,
+                                [](calendar::DayNumber day, const storage::PreviewEntry& e) { return day < e.key.day; });
+  for (; entry != table.end() && entry->key.day <= reach.lastDay(); ++entry) {
+    const std::int32_t calendarDays = entry->key.day - today;
+    storage::AppointmentRecord own;
+    own.previewDays = entry->previewDays;
+    own.previewInWorkingDays = entry->inWorkingDays ? 1 : 0;
+    if (!announced(own, 0, calendarDays, reach.workingDays[static_cast<std::size_t>(calendarDays)])) continue;
+    Appointment a;
+    if (!readStoredAppointment(file, entry->record, a)) return failed();
+    if (a.record.status != 0 || !(a.record.key == entry->key)) return PreviewOutcome::tableStale;
+    found.push_back(std::move(a));
+  }
+  for (const Appointment& a : found) list.insert(a);
+  return PreviewOutcome::added;
+}
+
+}  // namespace
+
+void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast) {
+  if (list.file == nullptr) return;
+  storage::AppointmentFile& file = *list.file;
+  if (!storage::ensureFilesOpen(file)) return;
+  static const calendar::GregorianCalendar temporary;
+  const calendar::CalendarDefinition& cal = previewCalendar(temporary);
+  const calendar::DayNumber today = systemToday();
+
+  PreviewOutcome outcome = PreviewOutcome::tableStale;
+  if (auto table = storage::previewTable(file))
+    if (auto reach = previewReach(cal, today)) outcome = addPreviewByTable(list, file, *reach, previewDays, *table);
+  if (outcome == PreviewOutcome::tableStale)
+    outcome = addPreviewByIndex(list, file, cal, today, previewDays) ? PreviewOutcome::added : PreviewOutcome::failed;
+  if (outcome == PreviewOutcome::failed) return;
+
+  auto step = [&](auto op) { return indexStep(file, op); };
+  std::int32_t ref = 0;
+  std::string key = storage::AppointmentKey::dayStart(today).indexKey();
   if (!step([&] { storage::searchKey(file.index, ref, key); })) return;
   if (!step([&] { storage::previousKey(file.index, ref, key); })) return;
   if (!storage::resultOk) return;

@@ -157,6 +157,18 @@ DosError DosFile::getTime(FileTime& time) const {
   return timeOfStat(st, time);
 }
 
+DosError DosFile::identity(FileIdentity& identity) const {
+  if (fd_ < 0) return dosInvalidHandle;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return dosErrorOf(errno, IoDirection::reading);
+  identity.device = static_cast<std::uint64_t>(st.st_dev);
+  identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  identity.size = static_cast<std::uint64_t>(st.st_size);
+  identity.modified = {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int32_t>(st.st_mtim.tv_nsec)};
+  identity.changed = {static_cast<std::int64_t>(st.st_ctim.tv_sec), static_cast<std::int32_t>(st.st_ctim.tv_nsec)};
+  return dosOk;
+}
+
 DosError DosFile::setTime(const FileTime& time) {
   if (fd_ < 0) return dosInvalidHandle;
   struct timespec times[2];

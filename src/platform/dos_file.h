@@ -37,6 +37,19 @@ struct FileTime {
   friend bool operator==(const FileTime&, const FileTime&) = default;
 };
 
+// Which file on the host an open file is, and in what state: the same identity twice
+// means the same file (device, inode) with the same size and time stamps. The change
+// time moves with every write and cannot be set back, so facts derived from a file
+// stay valid while its identity does.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  FileTime modified;
+  FileTime changed;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class DosFile {
  public:
   DosFile() = default;
@@ -67,6 +80,7 @@ class DosFile {
   DosError truncate(std::uint64_t bytes);
   DosError flush();  // data reaches the disk (fsync)
   DosError getTime(FileTime& time) const;
+  DosError identity(FileIdentity& identity) const;
   DosError setTime(const FileTime& time);
   DosError close();
 

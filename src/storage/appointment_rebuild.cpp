@@ -3,7 +3,6 @@
 // records that were reused since): a chain that does not hold exactly the deleted
 // records is linked anew.
 #include <algorithm>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,14 +11,12 @@
 #include "storage/appointment_support.h"
 #include "storage/byte_codec.h"
 #include "storage/page_cache.h"
-#include "storage/record_cipher.h"
+#include "storage/record_scan.h"
 #include "storage/storage_status.h"
 
 namespace storage {
 
 namespace {
-
-constexpr std::size_t recordsPerRead = 256;
 
 // True when the header's chain runs through exactly the deleted records.
 bool chainIsSound(const RecordFile& data, const std::vector<std::int32_t>& links,
@@ -57,30 +54,17 @@ bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
   std::vector<std::int32_t> deleted;
   std::vector<std::pair<std::string, std::int32_t>> keys;
   keys.reserve(static_cast<std::size_t>(std::max(count - 1, 0)));
-  std::vector<std::uint8_t> block(recordsPerRead * appointmentRecordSize);
-  for (std::int32_t first = 1; first < count; first += static_cast<std::int32_t>(recordsPerRead)) {
-    std::size_t n = std::min<std::size_t>(recordsPerRead, static_cast<std::size_t>(count - first));
-    std::uint64_t at = static_cast<std::uint64_t>(first) * appointmentRecordSize;
-    if (!retryStorage(file.dataName,
-                      [&] { setIoStatus(file.data.file.readExactAt(at, block.data(), n * appointmentRecordSize)); }))
-      return false;
-    for (std::size_t i = 0; i < n; ++i) {
-      std::span<std::uint8_t, appointmentRecordSize> rec(block.data() + i * appointmentRecordSize,
-                                                         appointmentRecordSize);
-      std::int32_t number = first + static_cast<std::int32_t>(i);
-      std::int32_t status = getI32(rec, 0);
-      links[static_cast<std::size_t>(number)] = status;
-      if (status != 0) {
-        deleted.push_back(number);
-        continue;
-      }
-      cipherRecord(rec, password);
-      AppointmentRecord r = decodeAppointment(rec);
-      // The key as readAppointment hands it out, so that deleting it later finds it.
-      repairAppointment(r);
-      keys.push_back({r.key.indexKey(), number});
+  const bool read = scanRecords(file, password, [&](std::int32_t number, std::int32_t status,
+                                                    const AppointmentRecord* record) {
+    links[static_cast<std::size_t>(number)] = status;
+    if (record == nullptr) {
+      deleted.push_back(number);
+      return;
     }
-  }
+    // The key as readAppointment hands it out, so that deleting it later finds it.
+    keys.push_back({record->key.indexKey(), number});
+  });
+  if (!read) return false;
   // Added in key order, every insertion runs down the pages just used, which stay in
   // the cache: the rebuild costs no page traffic beyond writing the tree once.
   std::sort(keys.begin(), keys.end());

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,10 +20,12 @@
 #include "calendar/gregorian_calendar.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/fact_cache.h"
 #include "recurrence/recurrence_rule.h"
 #include "storage/appointment_file.h"
 #include "storage/storage_status.h"
 #include "support/host_files.h"
+#include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
 namespace app {
@@ -138,6 +141,11 @@ class BatchModeTest : public ::testing::Test {
 
   support::TempDrive drive;
   support::ScopedCurrentDirectory cwd{drive.hostRoot()};
+  // The table of appointments announced ahead goes into the drive, and is stored at
+  // once: the lists below come through it as they do once a file has been left alone.
+  support::TempDrive cacheHome;  // apart from the drive, whose directory the tests compare
+  support::ScopedEnv cache{"XDG_CACHE_HOME", cacheHome.hostRoot()};
+  platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
   Strings typedPasswords;  // what the terminal gives, in order; empty: no terminal
   Strings passwordLabels;
 

@@ -2,7 +2,9 @@
 // "/hFILE" opens, for the same file contents, configuration and date.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,10 +22,12 @@
 #include "calendar/gregorian_calendar.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/fact_cache.h"
 #include "recurrence/recurrence_rule.h"
 #include "storage/appointment_file.h"
 #include "storage/storage_status.h"
 #include "support/host_files.h"
+#include "support/scoped_env.h"
 
 namespace app {
 namespace {
@@ -39,6 +43,9 @@ class BatchTodayWindowTest : public testing::AppFixture {
  protected:
   // Thursday 2 October 2025, the day before the Day of German Unity.
   platform::ScopedClock clock{platform::DateTime{2025, 10, 2, 9, 0, 0, 0}};
+  // --today keeps its table of appointments announced ahead in the drive, at once.
+  support::ScopedEnv cache{"XDG_CACHE_HOME", work.host("cache")};
+  platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
 
   void makeFile(const std::string& dosName) {
     storage::initStorage();
@@ -152,6 +159,24 @@ TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShows) {
                             " 2.10. 2025, 18:00 Chor (Serie)", " 2.10. 2025,       Müll rausstellen am 2.",
                             " 3.10. 2025, 10:00 Feiertag, global angekündigt",
                             " 4.10. 2025, 10:00 Samstag mit zwei Tagen", " 6.10. 2025, 09:15 Montag, ein Werktag"}));
+}
+
+// Without the automatic transfer --today only reads the file, and takes what is
+// announced ahead from its table (made by the first run, read by the second); the
+// window reads every appointment of the coming weeks.
+TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShowsThroughTheTable) {
+  support::writeHostFile(work.host("MV4.CFG"), "LadeKalender=DEUTSCH\r\nVoranzeige=1\r\n");
+  makeFile("PRIVAT.TQ7");
+  const Strings first = batchLines("PRIVAT");
+  EXPECT_FALSE(std::filesystem::is_empty(work.host("cache") + "/molvenda"));
+  const Strings second = batchLines("PRIVAT");
+  const Strings window = windowLines("PRIVAT");
+  EXPECT_EQ(first, window);
+  EXPECT_EQ(second, window);
+  EXPECT_EQ(second, (Strings{" 2.10. 2025, 08:00 Früh", " 2.10. 2025, 14:30 Zahnarzt am Donnerstag",
+                             " 2.10. 2025,       Müll rausstellen am 2.",
+                             " 3.10. 2025, 10:00 Feiertag, global angekündigt",
+                             " 4.10. 2025, 10:00 Samstag mit zwei Tagen", " 6.10. 2025, 09:15 Montag, ein Werktag"}));
 }
 
 }  // namespace

@@ -4,11 +4,19 @@
 // is built. The system date is fixed for each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <random>
+
 #include "appointments/today_list.h"
 #include "list_fixture.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/fact_cache.h"
 #include "recurrence/recurrence_rule.h"
+#include "storage/byte_codec.h"
+#include "support/scoped_env.h"
 
 namespace appointments::testing_support {
 namespace {
@@ -24,7 +32,10 @@ class TodayListTest : public ListWindowTest {
     todaySettings() = TodaySettings{};
     ListWindowTest::TearDown();
   }
-  void setToday(int d, int m, int y) { clock_ = std::make_unique<platform::ScopedClock>(platform::DateTime{y, m, d, 10, 0, 0, 0}); }
+  void setToday(int d, int m, int y) {
+    clock_.reset();  // a clock set over another would give the real one back when the old one goes
+    clock_ = std::make_unique<platform::ScopedClock>(platform::DateTime{y, m, d, 10, 0, 0, 0});
+  }
 
   std::int32_t putPreview(calendar::DayNumber d, std::string text, int previewDays, bool workingDays) {
     Appointment a = make(d, 12, 0, std::move(text));
@@ -206,6 +217,111 @@ TEST_F(TodayListTest, AutomaticTransferMovesAWeeklyAppointmentOnFirst) {
     ASSERT_EQ(w->listView()->list()->size(), 1u);
     EXPECT_EQ(w->listView()->list()->at(0).record.key.day, day(22, 3, 1993));
   }
+}
+
+// A file opened for reading (as "molvenda --today" opens it) takes the appointments
+// that announce themselves from the stored table instead of reading every record of
+// the coming weeks; the list must come out exactly as the walk through the index
+// makes it.
+class TodayTableTest : public TodayListTest {
+ protected:
+
+  // The preview of the file as a reader sees it, as "date time text" lines.
+  std::vector<std::string> readerPreview(int globalDays) {
+    storage::AppointmentFile reader;
+    EXPECT_TRUE(storage::openAppointmentFileForReading(reader, name, false));
+    AppointmentList l;
+    l.file = &reader;
+    loadPreviewAndPast(l, globalDays, false, false);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < l.size(); ++i) out.push_back(keyText(l.at(i).record.key) + " " + l.at(i).record.text);
+    return out;
+  }
+  // The same without any table: no cache directory.
+  std::vector<std::string> readerPreviewByIndex(int globalDays) {
+    support::ScopedEnv noXdg("XDG_CACHE_HOME", nullptr);
+    support::ScopedEnv noHome("HOME", nullptr);
+    return readerPreview(globalDays);
+  }
+  bool tableStored() const {
+    const std::filesystem::path dir = drive.host("cache") + "/molvenda";
+    return std::filesystem::exists(dir) && !std::filesystem::is_empty(dir);
+  }
+
+  support::ScopedEnv xdg{"XDG_CACHE_HOME", drive.host("cache")};
+  platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
+};
+
+TEST_F(TodayTableTest, ListsWhatTheIndexWalkListsForRandomFilesAndDays) {
+  // Weekdays, a weekend, Good Friday and the Christmas days of 1993.
+  const calendar::DayNumber todays[] = {day(1, 3, 1993), day(5, 3, 1993),  day(6, 3, 1993),
+                                        day(9, 4, 1993), day(24, 12, 1993), day(31, 12, 1993)};
+  std::mt19937 random(4711);
+  std::size_t announcedByTable = 0;
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    const calendar::DayNumber today = todays[static_cast<std::size_t>(round) % std::size(todays)];
+    int d = 0, m = 0, y = 0;
+    mainCal->dayNumberToDate(today, d, m, y);
+    setToday(d, m, y);
+    file.reset();
+    std::filesystem::remove_all(drive.host("cache"));
+    name = drive.dos("R" + std::to_string(round) + ".TQ7");
+    openFile();
+    for (int i = 0; i < 150; ++i) {
+      const calendar::DayNumber due = today - 3 + static_cast<calendar::DayNumber>(random() % 175);
+      const int hour = random() % 4 == 0 ? -1 : static_cast<int>(7 + random() % 12);
+      Appointment a = make(due, hour, 0, "T" + std::to_string(i));
+      const unsigned kind = random() % 20;
+      if (kind < 4) {
+        a.record.previewDays = static_cast<std::int16_t>(1 + random() % 99);
+      } else if (kind < 8) {
+        a.record.previewDays = static_cast<std::int16_t>(random() % 100);
+        a.record.previewInWorkingDays = 1;
+      } else if (kind < 10) {
+        a.record.previewInWorkingDays = 1;  // 0 working days
+      } else if (kind == 10) {
+        a.record.previewDays = -3;
+      }
+      a.editState = esKeyChanged;
+      ASSERT_TRUE(storeAppointment(a, *file));
+    }
+    file.reset();
+    for (int global : {0, 1, 4, 100}) {
+      const std::vector<std::string> byIndex = readerPreviewByIndex(global);
+      if (global == 0) {
+        EXPECT_FALSE(tableStored());
+      }
+      EXPECT_EQ(readerPreview(global), byIndex) << "global " << global;
+      EXPECT_TRUE(tableStored());
+      if (global == 0) announcedByTable += byIndex.size();
+    }
+  }
+  // The rounds announce something by the appointments' own preview alone.
+  EXPECT_GT(announcedByTable, 50u);
+}
+
+TEST_F(TodayTableTest, ATableThatDoesNotMatchTheFileIsNotBelieved) {
+  setToday(1, 3, 1993);
+  put(day(1, 3, 1993), 9, 0, "Heute");                        // record 1
+  putPreview(day(3, 3, 1993), "Übermorgen", 2, false);         // record 2
+  file.reset();
+  const std::vector<std::string> expected = {"03.03.1993 12:00 Übermorgen"};
+  ASSERT_EQ(readerPreview(0), expected);
+  ASSERT_TRUE(tableStored());
+  // A table for this very file state whose entry names record 1 (today's appointment)
+  // under the key of record 2.
+  platform::DosFile data;
+  ASSERT_EQ(data.open(name, platform::DosFile::Access::readOnly), platform::dosOk);
+  platform::FileIdentity identity;
+  ASSERT_EQ(data.identity(identity), platform::dosOk);
+  std::vector<std::uint8_t> table(16, 0);
+  storage::putI32(table, 0, day(3, 3, 1993));
+  table[4] = 12;
+  storage::putU16(table, 6, 2);
+  storage::putI32(table, 12, 1);
+  ASSERT_TRUE(platform::storeCachedFacts("preview", identity, table));
+  EXPECT_EQ(readerPreview(0), expected);
 }
 
 }  // namespace

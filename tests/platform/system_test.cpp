@@ -14,33 +14,14 @@
 #include "platform/file_lock.h"
 #include "platform/process.h"
 #include "platform/system_info.h"
+#include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
 namespace {
 
 using namespace platform;
 
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using support::ScopedEnv;
 
 TEST(Environment, PathIsSeenThroughTheDriveMap) {
   support::TempDrive drive;

@@ -1,0 +1,62 @@
+// A per-user cache of facts derived from a file, so that a short run (a today list
+// from a login script or a status bar) need not derive them again from the whole file.
+//
+// One entry per kind and source file, under $XDG_CACHE_HOME/molvenda (by default
+// ~/.cache/molvenda), readable by the user only. An entry holds the source's identity
+// (device, inode, size, modification and change times) and is used only while the
+// source still has exactly that identity; a checksum keeps a torn or damaged entry
+// from being taken for a whole one. Entries are written under a temporary name and
+// renamed, so a reader sees an old entry or a new one, never half of one.
+//
+// Time stamps can be coarser than a burst of writes: a source changed less than the
+// settle time ago (2 s) might change again without its time stamps moving, so no
+// entry is stored for it until it has been left alone that long.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace platform {
+
+// The directory of the entries; empty when neither XDG_CACHE_HOME nor HOME names an
+// absolute directory.
+std::string factCacheDirectory();
+
+// The facts of `kind` stored for the source, when its identity is still the one they
+// were derived from.
+std::optional<std::vector<std::uint8_t>> readCachedFacts(std::string_view kind, const FileIdentity& source);
+
+// True when facts of the source would be stored now: it has been unchanged for the
+// settle time and there is a cache directory (made when missing).
+bool mayCacheFacts(const FileIdentity& source);
+
+// Stores the facts; false when nothing was stored (see mayCacheFacts, or a failed write,
+// which leaves no entry behind).
+bool storeCachedFacts(std::string_view kind, const FileIdentity& source, std::span<const std::uint8_t> facts);
+
+// The settle time (tests that write a file and read it back at once set 0).
+void setFactCacheSettleTime(std::chrono::nanoseconds time);
+std::chrono::nanoseconds factCacheSettleTime();
+
+// Sets the settle time while it lives.
+class ScopedFactCacheSettleTime {
+ public:
+  explicit ScopedFactCacheSettleTime(std::chrono::nanoseconds time) : previous_(factCacheSettleTime()) {
+    setFactCacheSettleTime(time);
+  }
+  ~ScopedFactCacheSettleTime() { setFactCacheSettleTime(previous_); }
+  ScopedFactCacheSettleTime(const ScopedFactCacheSettleTime&) = delete;
+  ScopedFactCacheSettleTime& operator=(const ScopedFactCacheSettleTime&) = delete;
+
+ private:
+  std::chrono::nanoseconds previous_;
+};
+
+}  // namespace platform

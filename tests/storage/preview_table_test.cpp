@@ -1,0 +1,125 @@
+// The table of appointments that announce themselves: what it holds, that it is
+// stored and taken again only while the file is unchanged, and the files that never
+// get one.
+#include <chrono>
+#include <filesystem>
+
+#include "appointment_fixture.h"
+#include "platform/fact_cache.h"
+#include "storage/preview_table.h"
+#include "support/scoped_env.h"
+
+namespace storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+AppointmentRecord withPreview(std::int32_t day, std::uint8_t hour, const std::string& text, int days, bool working) {
+  AppointmentRecord r = appointment(day, hour, 0, text);
+  r.previewDays = static_cast<std::int16_t>(days);
+  r.previewInWorkingDays = working ? 1 : 0;
+  return r;
+}
+
+class PreviewTableTest : public AppointmentFileTest {
+ protected:
+
+  std::optional<std::vector<PreviewEntry>> tableOfReader() {
+    AppointmentFile reader;
+    if (!openAppointmentFileForReading(reader, name, false)) return std::nullopt;
+    return previewTable(reader);
+  }
+  std::size_t cacheEntries() const {
+    const fs::path dir = drive.host("cache") + "/molvenda";
+    if (!fs::exists(dir)) return 0;
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
+
+  support::ScopedEnv xdg{"XDG_CACHE_HOME", drive.host("cache")};
+  platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
+};
+
+TEST_F(PreviewTableTest, HoldsWhatItsOwnPreviewCanAnnounceInIndexOrder) {
+  createFile({
+      withPreview(2460010, 9, "drei Tage", 3, false),         // record 1
+      withPreview(2460005, 9, "ohne", 0, false),              // 2
+      withPreview(2460005, 8, "zwei Werktage", 2, true),      // 3
+      withPreview(2460005, 8, "gleicher Schlüssel", 5, false),  // 4
+      withPreview(2460007, 9, "null Werktage", 0, true),      // 5: announced across a free day
+      withPreview(2460008, 9, "negativ", -4, false),          // 6
+      withPreview(2460009, 9, "gelöscht", 7, false),          // 7
+      withPreview(2460001, noTime, "ohne Zeit", 99, true),    // 8
+  });
+  {
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    ASSERT_TRUE(deleteAppointmentKey(f, 7, {6, 2460009, 9, 0}));
+    ASSERT_TRUE(deleteAppointmentRecord(f, 7));
+    commitAppointmentFile(f, true);
+  }
+  const auto entry = [](std::int32_t day, std::uint8_t hour, std::int32_t record, int days, bool working) {
+    AppointmentKey k{6, day, hour, static_cast<std::uint8_t>(hour == noTime ? noTime : 0)};
+    return PreviewEntry{k, record, static_cast<std::int16_t>(days), working};
+  };
+  const std::vector<PreviewEntry> expected = {
+      entry(2460001, noTime, 8, 99, true), entry(2460005, 8, 3, 2, true), entry(2460005, 8, 4, 5, false),
+      entry(2460007, 9, 5, 0, true),       entry(2460010, 9, 1, 3, false),
+  };
+  EXPECT_EQ(tableOfReader(), expected);
+  EXPECT_EQ(cacheEntries(), 1u);
+  // The second reader takes the stored table.
+  EXPECT_EQ(tableOfReader(), expected);
+  EXPECT_EQ(cacheEntries(), 1u);
+}
+
+TEST_F(PreviewTableTest, AChangedFileGetsATableOfItsNewContents) {
+  createFile({withPreview(2460010, 9, "alt", 3, false)});
+  ASSERT_TRUE(tableOfReader().has_value());
+  EXPECT_EQ(tableOfReader()->size(), 1u);
+  {
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    std::int32_t n = 0;
+    ASSERT_TRUE(store(f, withPreview(2460003, 9, "neu", 1, false), n));
+    commitAppointmentFile(f, true);
+  }
+  const auto table = tableOfReader();
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->size(), 2u);
+  EXPECT_EQ((*table)[0].key.day, 2460003);
+}
+
+TEST_F(PreviewTableTest, NoTableForAProtectedFileAWriterOrAFileJustChanged) {
+  struct Case {
+    const char* what;
+    std::string password;
+    bool forReading;
+    bool settled;
+  };
+  const Case cases[] = {
+      {"password", "geheim", true, true},
+      {"opened for writing", "", false, true},
+      {"changed a moment ago", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(drive.host("cache"));
+    fs::remove(dataHost);
+    fs::remove(indexHost);
+    createFile({withPreview(2460010, 9, "geheim", 3, false)}, c.password);
+    platform::setFactCacheSettleTime(c.settled ? std::chrono::nanoseconds(0) : std::chrono::hours(1));
+    AppointmentFile f;
+    if (!c.password.empty()) script.answerText("geheim");
+    if (c.forReading)
+      ASSERT_TRUE(openAppointmentFileForReading(f, name, !c.password.empty()));
+    else
+      ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    EXPECT_EQ(previewTable(f), std::nullopt);
+    EXPECT_EQ(cacheEntries(), 0u);
+    if (!c.forReading) commitAppointmentFile(f, true);
+    script.clear();
+  }
+}
+
+}  // namespace
+}  // namespace storage
