@@ -35,8 +35,12 @@ bool replaceFile(std::string_view from, std::string_view to) {
 }
 
 void matchIndexTime(const AppointmentFile& file) {
+  // Both files get the time written, not only the index: a time read back can come
+  // out shifted against the one written (a process that runs on a shifted clock, as
+  // tests do), and the two then still agree.
   platform::FileTime t;
-  if (platform::getFileTime(file.dataName, t) == platform::dosOk) platform::setFileTime(file.indexName, t);
+  if (platform::getFileTime(file.dataName, t) != platform::dosOk) return;
+  if (platform::setFileTime(file.dataName, t) == platform::dosOk) platform::setFileTime(file.indexName, t);
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The batch mode of the real binary on files in a temporary directory, on a fixed
 # date (Tuesday, 10 March 2026): --today, --list, --holidays, --info, their exit codes
-# 0, 1 and 2, a damaged file, an unknown option, the output encoding, and a
-# password-protected file without a terminal and with one (typed without echo).
+# 0, 1 and 2, a damaged file, an unknown option, the output encoding, the cached table
+# of appointments announced ahead, and a password-protected file without a terminal
+# and with one (typed without echo).
 source "$MOLVENDA_E2E_LIB"
 
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
@@ -119,6 +120,34 @@ e2e_keys M-x
 e2e_wait_exit 10 >/dev/null
 e2e_tmux kill-server
 rm -f "$E2E_TMP/exit_code"
+
+# A file left alone for a moment gets a table of the appointments announced ahead in
+# ~/.cache/molvenda; what --today lists through it stays the same, and a file changed
+# since is never listed from its old table.
+faketime "$when" "$make" TABELLE.TQ7 "0|09:00|Heute|0" "3|12:00|In drei Tagen|3" "2|12:00|Ohne Voranzeige|0" \
+  "30|08:00|Weit weg|0"
+table_today="10. 3. 2026, 09:00 Heute
+13. 3. 2026, 12:00 In drei Tagen"
+batch --today TABELLE
+expect 0 "$table_today" "" "--today of a file just made"
+compgen -G "$HOME/.cache/molvenda/preview-*" >/dev/null && e2e_fail "a table of a file changed a moment ago"
+sleep 2.2
+batch --today TABELLE
+expect 0 "$table_today" "" "--today making the table"
+compgen -G "$HOME/.cache/molvenda/preview-*" >/dev/null || e2e_fail "no table in $HOME/.cache/molvenda"
+changed_at=$(stat -c %z TABELLE.TQ7 TABELLE.TDX)
+batch --today TABELLE
+expect 0 "$table_today" "" "--today through the table"
+# Reading left both files alone (the index was trusted, even on the shifted clock).
+[[ "$(stat -c %z TABELLE.TQ7 TABELLE.TDX)" == "$changed_at" ]] || e2e_fail "reading changed the file"
+faketime "$when" "$make" TABELLE.TQ7 "0|09:00|Neu heute|0" "5|12:00|Neu in fünf Tagen|5"
+changed_today="10. 3. 2026, 09:00 Neu heute
+15. 3. 2026, 12:00 Neu in fünf Tagen"
+batch --today TABELLE
+expect 0 "$changed_today" "" "--today of the changed file"
+sleep 2.2
+batch --today TABELLE
+expect 0 "$changed_today" "" "--today of the changed file through its new table"
 
 # A password-protected file: without a terminal it cannot be opened, and nothing waits.
 (faketime "$when" "$make_secret" GEHEIM.TQ7 30 1 sesam >/dev/null)
