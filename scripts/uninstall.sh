@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Removes what scripts/install.sh installed for the current user: the files listed in
 # ~/.local/share/molvenda/.installed (the program's files, the demo file DEMO.TQ7
-# with its index and MV4.CFG) that are still as installed, and the link
-# ~/.local/bin/molvenda. Files the user made or changed there (appointment files, an
-# edited MV4.CFG or demo file, backups) stay; the directory goes when it is empty.
+# with its index and MV4.CFG) that are still as installed, the link
+# ~/.local/bin/molvenda, and the tables --today keeps in ~/.cache/molvenda. Files the
+# user made or changed there (appointment files, an edited MV4.CFG or demo file,
+# backups) stay; the directory goes when it is empty.
 set -euo pipefail
 
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
@@ -31,6 +32,10 @@ while IFS= read -r line; do
   fi
 done <"$manifest"
 if ((${#kept[@]} > 0)); then echo "Changed since the installation, kept: ${kept[*]}"; fi
+# The tables --today derived from appointment files; made again whenever needed.
+cache_home=${XDG_CACHE_HOME:-$HOME/.cache}
+[[ "$cache_home" == /* ]] || cache_home=$HOME/.cache
+rm -rf -- "$cache_home/molvenda"
 rm -f "$manifest"
 if rmdir "$target" 2>/dev/null; then
   echo "Molvenda removed"

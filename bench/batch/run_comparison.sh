@@ -2,7 +2,9 @@
 # Times "molvenda --today" on a file of 100,000 appointments spread over 30 years
 # (yearly and monthly recurrences, appointments announced days ahead) beside the
 # peers on the same appointments: calcurse -a, remind, gcal -c. Medians of repeated
-# runs (hyperfine when installed, else a loop), and the ratios peer / molvenda.
+# runs (hyperfine when installed, else a loop), the ratios peer / molvenda, and the
+# first run after a change of the file (which makes the table of appointments
+# announced ahead).
 #
 #   bench/batch/run_comparison.sh [BUILD_DIR] [COUNT] [YEARS]
 #
@@ -69,6 +71,11 @@ commands=(
   "gcal|gcal -f $work/gcal.rc -c"
 )
 
+# --today keeps a table of the appointments announced ahead in ~/.cache/molvenda, stored
+# only for a file left unchanged for 2 s: the file settles first, as any file does
+# between the edits and the next morning.
+sleep 2.2
+
 echo "Lines of today's list (with preview where the program has one):"
 for entry in "${commands[@]}"; do
   name=${entry%%|*}
@@ -77,20 +84,23 @@ for entry in "${commands[@]}"; do
   printf '  %-9s %6d\n' "$name" "$n"
 done
 
-median_ms() {  # median of repeated runs of the command, in milliseconds
-  local cmd=$1 runs=$runs warmup=3 s e
+median_ms() {  # median of repeated runs of the command, in milliseconds [PREPARE]
+  local cmd=$1 prepare=${2:-true} runs=$runs warmup=3 s e
   # A command that takes seconds gets fewer runs (calcurse needs about a minute).
   s=$(date +%s%N)
   bash -c "$cmd" >/dev/null 2>&1 || true
   e=$(date +%s%N)
   if (((e - s) > 2000000000)); then runs=3 warmup=0; fi
   if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup "$warmup" --runs "$runs" --export-json "$work/h.json" "$cmd" >/dev/null 2>&1 ||
-      hyperfine --warmup "$warmup" --runs "$runs" --export-json "$work/h.json" "$cmd" >/dev/null 2>&1
+    hyperfine -N --warmup "$warmup" --runs "$runs" --prepare "$prepare" --export-json "$work/h.json" "$cmd" \
+      >/dev/null 2>&1 ||
+      hyperfine --warmup "$warmup" --runs "$runs" --prepare "$prepare" --export-json "$work/h.json" "$cmd" \
+        >/dev/null 2>&1
     python3 -c 'import json,sys; print("%.3f" % (json.load(open(sys.argv[1]))["results"][0]["median"]*1000))' "$work/h.json"
   else
     local times=() i s e
     for ((i = 0; i < runs; i++)); do
+      bash -c "$prepare"
       s=$(date +%s%N)
       bash -c "$cmd" >/dev/null 2>&1 || true
       e=$(date +%s%N)
@@ -113,3 +123,6 @@ for name in calcurse remind gcal; do
     "$name" "${ms[$name]}" "${ms[molvenda]}"
 done
 python3 -c "import sys; t=float(sys.argv[1]); print('molvenda --today: %.3f ms, target 5 ms: %s' % (t, 'met' if t < 5 else 'NOT met'))" "${ms[molvenda]}"
+# The first run after a change makes the table: one pass over the whole data file.
+first=$(median_ms "$molvenda --today BIG" "rm -rf $HOME/.cache/molvenda")
+echo "molvenda --today, first run after a change (the table made): $first ms"

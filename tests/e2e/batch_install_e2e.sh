@@ -2,12 +2,13 @@
 # scripts/install.sh and scripts/uninstall.sh with HOME in a temporary directory: the
 # program directory under ~/.local/share/molvenda, the command ~/.local/bin/molvenda
 # that finds it from any directory, the user's own files kept by a reinstall and
-# by the uninstall, and everything of ours gone afterwards.
+# by the uninstall, and everything of ours gone afterwards (the tables --today keeps
+# in ~/.cache/molvenda too).
 source "$MOLVENDA_E2E_LIB"
 
 scripts="$(cd "$(dirname "$0")/../.." && pwd)/scripts"
 export HOME="$E2E_TMP/home"
-unset XDG_DATA_HOME XDG_BIN_HOME MV4DIR
+unset XDG_DATA_HOME XDG_BIN_HOME XDG_CACHE_HOME MV4DIR
 mkdir -p "$HOME"
 share="$HOME/.local/share/molvenda"
 cmd="$HOME/.local/bin/molvenda"
@@ -42,8 +43,12 @@ printf 'eigene Daten' >"$share/PRIVAT.TQ7"
 printf 'geändert' >"$share/MV4.CFG"
 bash "$scripts/install.sh" "$MOLVENDA_BUILD_DIR" >/dev/null || e2e_fail "reinstall failed"
 [[ "$(cat "$share/MV4.CFG")" == "geändert" ]] || e2e_fail "the reinstall overwrote MV4.CFG"
+mkdir -p "$HOME/.cache/molvenda" && printf 'x' >"$HOME/.cache/molvenda/preview-1-2"
+printf 'fremd' >"$HOME/.cache/other-program"
 bash "$scripts/uninstall.sh" >"$E2E_TMP/uninstall.out" || e2e_fail "uninstall failed"
 [[ -e "$cmd" || -L "$cmd" ]] && e2e_fail "the command is still there"
+[[ -e "$HOME/.cache/molvenda" ]] && e2e_fail "the cached tables are left"
+[[ "$(cat "$HOME/.cache/other-program")" == "fremd" ]] || e2e_fail "the uninstall touched another program's cache"
 [[ -e "$share/molvenda" || -e "$share/DEUTSCH.CX3" || -e "$share/DEMO.TQ7" ]] && e2e_fail "program files left behind"
 [[ "$(cat "$share/PRIVAT.TQ7")" == "eigene Daten" ]] || e2e_fail "the user's file was removed"
 [[ "$(cat "$share/MV4.CFG")" == "geändert" ]] || e2e_fail "the uninstall removed the edited MV4.CFG"
