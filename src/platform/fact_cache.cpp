@@ -1,5 +1,6 @@
 #include "platform/fact_cache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,24 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
   return true;
 }
 
+// Entries of files that were replaced or removed are never read again: when an entry
+// is stored, the others of its kind left unwritten for a month go (one that was still
+// valid is made again once), and temporary ones a crashed run left behind.
+void pruneOldEntries(std::string_view kind, const std::string& keep) {
+  const std::string directory = factCacheDirectory();
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = std::string(kind) + "-";
+  const std::time_t monthAgo = std::time(nullptr) - 30L * 24 * 3600;
+  while (const struct dirent* e = ::readdir(dir)) {
+    const std::string entry = directory + "/" + e->d_name;
+    if (std::string_view(e->d_name).substr(0, prefix.size()) != prefix || entry == keep) continue;
+    struct stat st {};
+    if (::lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < monthAgo) ::unlink(entry.c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 std::string factCacheDirectory() {
@@ -141,6 +160,7 @@ bool storeCachedFacts(std::string_view kind, const FileIdentity& source, std::sp
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temporary.c_str(), name.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());
+  if (ok) pruneOldEntries(kind, name);
   return ok;
 }
 

@@ -6,7 +6,8 @@
 // (device, inode, size, modification and change times) and is used only while the
 // source still has exactly that identity; a checksum keeps a torn or damaged entry
 // from being taken for a whole one. Entries are written under a temporary name and
-// renamed, so a reader sees an old entry or a new one, never half of one.
+// renamed, so a reader sees an old entry or a new one, never half of one. Entries not
+// written for a month are removed when another one is stored.
 //
 // Time stamps can be coarser than a burst of writes: a source changed less than the
 // settle time ago (2 s) might change again without its time stamps moving, so no

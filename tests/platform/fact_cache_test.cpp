@@ -125,6 +125,34 @@ TEST_F(FactCacheTest, DamagedOrTornEntriesAreNotUsed) {
   EXPECT_EQ(readCachedFacts("facts", id), std::nullopt);
 }
 
+TEST_F(FactCacheTest, EntriesLeftForAMonthGoWhenAnotherIsStored) {
+  writeSource("eins");
+  const FileIdentity id = identityOf(drive.dos("SOURCE.DAT"));
+  ASSERT_TRUE(storeCachedFacts("facts", id, facts));
+  const std::string dir = drive.host("cache") + "/molvenda/";
+  struct Entry {
+    const char* name;
+    int daysOld;
+    bool stays;
+  };
+  const Entry entries[] = {{"facts-1-2", 40, false},         {"facts-1-3", 20, true},
+                           {"facts-1-4.Ab12Cd", 40, false},  // a temporary one of a crashed run
+                           {"other-1-2", 40, true},          // another kind
+                           {"facts-1-5", 0, true}};
+  for (const Entry& e : entries) {
+    std::ofstream(dir + e.name) << "x";
+    const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * e.daysOld);
+    fs::last_write_time(dir + e.name, when);
+  }
+  fs::last_write_time(entryPath(id), fs::file_time_type::clock::now() - std::chrono::hours(24 * 40));
+  FileIdentity other = id;
+  ++other.inode;
+  ASSERT_TRUE(storeCachedFacts("facts", other, facts));
+  for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir + e.name), e.stays) << e.name;
+  EXPECT_FALSE(fs::exists(entryPath(id)));  // unwritten for a month: made again when needed
+  EXPECT_EQ(readCachedFacts("facts", other), facts);
+}
+
 TEST_F(FactCacheTest, NothingIsStoredForAFileJustChanged) {
   setFactCacheSettleTime(std::chrono::seconds(2));
   writeSource("eins");
