@@ -114,10 +114,15 @@ bool addPreviewByIndex(AppointmentList& list, storage::AppointmentFile& file, co
 // index is walked only over the days the global preview covers (all of whose
 // appointments are announced), and beyond them only the table's announced entries are
 // read. Nothing is added when the table turns out not to match the file.
+// The last day the global preview covers (today when it covers none).
+calendar::DayNumber globalPreviewEnd(const PreviewReach& reach, int previewDays) {
+  return reach.today + std::clamp(previewDays, 0, static_cast<int>(reach.lastDay() - reach.today));
+}
+
 PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile& file, const PreviewReach& reach,
-                       int previewDays, const std::vector<storage::PreviewEntry>& table) {
+                                 int previewDays, const std::vector<storage::PreviewEntry>& table) {
   const calendar::DayNumber today = reach.today;
-  const calendar::DayNumber globalEnd = today + std::clamp(previewDays, 0, static_cast<int>(reach.lastDay() - today));
+  const calendar::DayNumber globalEnd = globalPreviewEnd(reach, previewDays);
   std::vector<Appointment> found;
   auto failed = [&] {  // what was read so far is shown, as by the index walk
     for (const Appointment& a : found) list.insert(a);
@@ -162,8 +167,9 @@ void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast,
   const calendar::DayNumber today = systemToday();
 
   PreviewOutcome outcome = PreviewOutcome::tableStale;
-  if (auto table = storage::previewTable(file))
-    if (auto reach = previewReach(cal, today)) outcome = addPreviewByTable(list, file, *reach, previewDays, *table);
+  if (auto reach = previewReach(cal, today))
+    if (auto table = storage::previewTable(file, globalPreviewEnd(*reach, previewDays) + 1, reach->lastDay()))
+      outcome = addPreviewByTable(list, file, *reach, previewDays, *table);
   if (outcome == PreviewOutcome::tableStale)
     outcome = addPreviewByIndex(list, file, cal, today, previewDays) ? PreviewOutcome::added : PreviewOutcome::failed;
   if (outcome == PreviewOutcome::failed) return;

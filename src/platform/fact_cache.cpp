@@ -16,14 +16,14 @@ namespace platform {
 namespace {
 
 // Entry layout, little-endian:
-//   0  8 "MV4FACT1"
+//   0  8 "MV4FACT2"
 //   8  8 device    16 8 inode    24 8 size
 //  32  8 modified seconds   40 4 modified nanoseconds
 //  44  8 changed seconds    52 4 changed nanoseconds
 //  56  8 length of the facts
-//  64  8 FNV-1a 64 of the facts
+//  64  8 checksum of the facts
 //  72    the facts
-constexpr char magic[8] = {'M', 'V', '4', 'F', 'A', 'C', 'T', '1'};
+constexpr char magic[8] = {'M', 'V', '4', 'F', 'A', 'C', 'T', '2'};
 constexpr std::size_t headerSize = 72;
 constexpr std::uint64_t largestEntry = 64u << 20;
 
@@ -33,10 +33,24 @@ void put(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// FNV-1a over 8-byte little-endian words in four interleaved lanes (the tail byte by
+// byte), folded into one: a damaged or torn entry is told from a whole one, at a few
+// microseconds for the largest table.
 std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
+  constexpr std::uint64_t prime = 1099511628211ull;
+  std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
+  auto word = [&bytes](std::size_t at) {
+    std::uint64_t w = 0;
+    for (int k = 7; k >= 0; --k) w = (w << 8) | bytes[at + static_cast<std::size_t>(k)];
+    return w;
+  };
+  std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32)
+    for (std::size_t l = 0; l < 4; ++l) lanes[l] = (lanes[l] ^ word(i + 8 * l)) * prime;
+  std::uint64_t h = lanes[0];
+  for (std::size_t l = 1; l < 4; ++l) h = (h ^ lanes[l] ^ (h >> 29)) * prime;
+  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * prime;
+  return h ^ bytes.size();
 }
 
 std::vector<std::uint8_t> header(const FileIdentity& source, std::span<const std::uint8_t> facts) {

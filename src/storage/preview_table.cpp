@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <tuple>
 
 #include "platform/fact_cache.h"
 #include "storage/appointment_support.h"
@@ -34,16 +35,35 @@ std::vector<std::uint8_t> encode(const std::vector<PreviewEntry>& table) {
   return bytes;
 }
 
+// The index's order: the key bytes (day big-endian, so as an unsigned number; hour;
+// minute), then the record number.
 bool inIndexOrder(const PreviewEntry& a, const PreviewEntry& b) {
-  const std::string ka = a.key.indexKey(), kb = b.key.indexKey();
-  return ka != kb ? ka < kb : a.record < b.record;
+  auto order = [](const PreviewEntry& e) {
+    return std::tuple(static_cast<std::uint32_t>(e.key.day), e.key.hour, e.key.minute, e.record);
+  };
+  return order(a) < order(b);
 }
 
-std::optional<std::vector<PreviewEntry>> decode(std::span<const std::uint8_t> b, std::int32_t recordCount) {
+std::int32_t dayAt(std::span<const std::uint8_t> b, std::size_t entry) { return getI32(b, entry * entrySize); }
+
+// The entries of the days firstDay ... lastDay; nothing when they are out of order or
+// name records outside the file (the checksum has already vouched for the bytes).
+std::optional<std::vector<PreviewEntry>> decode(std::span<const std::uint8_t> b, std::int32_t recordCount,
+                                                std::int32_t firstDay, std::int32_t lastDay) {
   if (b.size() % entrySize != 0) return std::nullopt;
-  std::vector<PreviewEntry> table(b.size() / entrySize);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    PreviewEntry& e = table[i];
+  const std::size_t count = b.size() / entrySize;
+  std::size_t low = 0, high = count;
+  while (low < high) {  // the first entry on or after firstDay
+    const std::size_t mid = low + (high - low) / 2;
+    if (static_cast<std::uint32_t>(dayAt(b, mid)) < static_cast<std::uint32_t>(firstDay))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  std::vector<PreviewEntry> table;
+  for (std::size_t i = low; i < count && static_cast<std::uint32_t>(dayAt(b, i)) <= static_cast<std::uint32_t>(lastDay);
+       ++i) {
+    PreviewEntry e;
     const std::size_t at = i * entrySize;
     e.key.day = getI32(b, at);
     e.key.hour = b[at + 4];
@@ -52,7 +72,8 @@ std::optional<std::vector<PreviewEntry>> decode(std::span<const std::uint8_t> b,
     e.inWorkingDays = b[at + 8] != 0;
     e.record = getI32(b, at + 12);
     if (e.record < 1 || e.record >= recordCount) return std::nullopt;
-    if (i > 0 && !inIndexOrder(table[i - 1], e)) return std::nullopt;
+    if (!table.empty() && !inIndexOrder(table.back(), e)) return std::nullopt;
+    table.push_back(e);
   }
   return table;
 }
@@ -63,13 +84,14 @@ bool announcesItself(const AppointmentRecord& r) {
 
 }  // namespace
 
-std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file) {
+std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std::int32_t firstDay,
+                                                      std::int32_t lastDay) {
   if (!file.readOnly || !file.settings.password.empty()) return std::nullopt;
   if (!ensureFilesOpen(file)) return std::nullopt;
   platform::FileIdentity identity;
   if (file.data.file.identity(identity) != platform::dosOk) return std::nullopt;
   if (auto bytes = platform::readCachedFacts(cacheKind, identity))
-    if (auto table = decode(*bytes, fileLength(file.data))) return table;
+    if (auto table = decode(*bytes, fileLength(file.data), firstDay, lastDay)) return table;
   if (!platform::mayCacheFacts(identity)) return std::nullopt;
 
   std::vector<PreviewEntry> table;
@@ -80,8 +102,9 @@ std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file) {
                                 });
   if (!read) return std::nullopt;
   std::sort(table.begin(), table.end(), inIndexOrder);
-  platform::storeCachedFacts(cacheKind, identity, encode(table));
-  return table;
+  const std::vector<std::uint8_t> bytes = encode(table);
+  platform::storeCachedFacts(cacheKind, identity, bytes);
+  return decode(bytes, fileLength(file.data), firstDay, lastDay);
 }
 
 }  // namespace storage

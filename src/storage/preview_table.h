@@ -26,11 +26,13 @@ struct PreviewEntry {
   friend bool operator==(const PreviewEntry&, const PreviewEntry&) = default;
 };
 
-// Every record in use that its own preview can announce (preview days above 0, or 0
-// working days, which announce it across a free day before it), in index order (key,
-// then record number). Nothing when the file has a password, is not opened for reading, or when
-// there is no table in the cache and none could be stored there (the caller then reads
-// the records itself, which costs less than making a table for one use).
-std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file);
+// Every record in use on the days firstDay ... lastDay that its own preview can
+// announce (preview days above 0, or 0 working days, which announce it across a free
+// day before it), in index order (key, then record number). Nothing when the file has
+// a password, is not opened for reading, or when there is no table in the cache and
+// none could be stored there (the caller then reads the records itself, which costs
+// less than making a table for one use).
+std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std::int32_t firstDay,
+                                                      std::int32_t lastDay);
 
 }  // namespace storage

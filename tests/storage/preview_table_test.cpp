@@ -24,10 +24,10 @@ AppointmentRecord withPreview(std::int32_t day, std::uint8_t hour, const std::st
 class PreviewTableTest : public AppointmentFileTest {
  protected:
 
-  std::optional<std::vector<PreviewEntry>> tableOfReader() {
+  std::optional<std::vector<PreviewEntry>> tableOfReader(std::int32_t firstDay = 1, std::int32_t lastDay = 9999999) {
     AppointmentFile reader;
     if (!openAppointmentFileForReading(reader, name, false)) return std::nullopt;
-    return previewTable(reader);
+    return previewTable(reader, firstDay, lastDay);
   }
   std::size_t cacheEntries() const {
     const fs::path dir = drive.host("cache") + "/molvenda";
@@ -67,9 +67,23 @@ TEST_F(PreviewTableTest, HoldsWhatItsOwnPreviewCanAnnounceInIndexOrder) {
   };
   EXPECT_EQ(tableOfReader(), expected);
   EXPECT_EQ(cacheEntries(), 1u);
-  // The second reader takes the stored table.
+  // The second reader takes the stored table, also for some days only.
   EXPECT_EQ(tableOfReader(), expected);
   EXPECT_EQ(cacheEntries(), 1u);
+  struct Range {
+    std::int32_t first, last;
+    std::vector<PreviewEntry> entries;
+  };
+  const Range ranges[] = {
+      {2460005, 2460007, {expected[1], expected[2], expected[3]}},
+      {2460002, 2460004, {}},
+      {2460010, 2460099, {expected[4]}},
+      {1, 2460001, {expected[0]}},
+      {2460011, 2460099, {}},
+  };
+  for (const Range& r : ranges) EXPECT_EQ(tableOfReader(r.first, r.last), r.entries) << r.first << " " << r.last;
+  fs::remove_all(drive.host("cache"));
+  EXPECT_EQ(tableOfReader(2460005, 2460007), ranges[0].entries) << "as made";
 }
 
 TEST_F(PreviewTableTest, AChangedFileGetsATableOfItsNewContents) {
@@ -114,7 +128,7 @@ TEST_F(PreviewTableTest, NoTableForAProtectedFileAWriterOrAFileJustChanged) {
       ASSERT_TRUE(openAppointmentFileForReading(f, name, !c.password.empty()));
     else
       ASSERT_TRUE(openAppointmentFile(f, name, false, false));
-    EXPECT_EQ(previewTable(f), std::nullopt);
+    EXPECT_EQ(previewTable(f, 1, 9999999), std::nullopt);
     EXPECT_EQ(cacheEntries(), 0u);
     if (!c.forReading) commitAppointmentFile(f, true);
     script.clear();
