@@ -71,10 +71,11 @@ std::optional<PreviewReach> previewReach(const calendar::CalendarDefinition& cal
   return reach;
 }
 
-bool announced(const storage::AppointmentRecord& r, int previewDays, std::int32_t calendarDays,
-               std::int32_t workingDays) {
-  return (r.previewInWorkingDays != 0 && r.previewDays >= workingDays) ||
-         (r.previewInWorkingDays == 0 && r.previewDays >= calendarDays) || previewDays >= calendarDays;
+// Whether an appointment so many calendar and working days ahead is announced, by its
+// own preview or by the global one.
+bool announced(int ownDays, bool inWorkingDays, int globalDays, std::int32_t calendarDays, std::int32_t workingDays) {
+  return (inWorkingDays && ownDays >= workingDays) || (!inWorkingDays && ownDays >= calendarDays) ||
+         globalDays >= calendarDays;
 }
 
 template <typename Op>
@@ -104,20 +105,23 @@ bool addPreviewByIndex(AppointmentList& list, storage::AppointmentFile& file, co
     if (j < k) break;
     Appointment a;
     if (!readStoredAppointment(file, ref, a)) return false;
-    if (announced(a.record, previewDays, calendarDays, workingDays)) list.insert(a);
+    if (announced(a.record.previewDays, a.record.previewInWorkingDays != 0, previewDays, calendarDays, workingDays))
+      list.insert(a);
     if (!indexStep(file, [&] { storage::nextKey(file.index, ref, key); })) return false;
   }
   return true;
 }
 
-// The same preview with the table of the appointments that announce themselves: the
-// index is walked only over the days the global preview covers (all of whose
-// appointments are announced), and beyond them only the table's announced entries are
-// read. Nothing is added when the table turns out not to match the file.
 // The last day the global preview covers (today when it covers none).
 calendar::DayNumber globalPreviewEnd(const PreviewReach& reach, int previewDays) {
   return reach.today + std::clamp(previewDays, 0, static_cast<int>(reach.lastDay() - reach.today));
 }
+
+// The same preview with the table of the appointments that announce themselves: the
+// index is walked only over the days the global preview covers (all of whose
+// appointments are announced), and beyond them only the table's announced entries are
+// read; the table holds just those days, up to the reach's last day. Nothing is added
+// when the table turns out not to match the file.
 
 PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile& file, const PreviewReach& reach,
                                  int previewDays, const std::vector<storage::PreviewEntry>& table) {
@@ -139,17 +143,13 @@ PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile
       if (!indexStep(file, [&] { storage::nextKey(file.index, ref, key); })) return failed();
     }
   }
-  auto entry = std::upper_bound(table.begin(), table.end(), globalEnd,
-                                [](calendar::DayNumber day, const storage::PreviewEntry& e) { return day < e.key.day; });
-  for (; entry != table.end() && entry->key.day <= reach.lastDay(); ++entry) {
-    const std::int32_t calendarDays = entry->key.day - today;
-    storage::AppointmentRecord own;
-    own.previewDays = entry->previewDays;
-    own.previewInWorkingDays = entry->inWorkingDays ? 1 : 0;
-    if (!announced(own, 0, calendarDays, reach.workingDays[static_cast<std::size_t>(calendarDays)])) continue;
+  for (const storage::PreviewEntry& entry : table) {
+    const std::int32_t calendarDays = entry.key.day - today;
+    const std::int32_t workingDays = reach.workingDays[static_cast<std::size_t>(calendarDays)];
+    if (!announced(entry.previewDays, entry.inWorkingDays, 0, calendarDays, workingDays)) continue;
     Appointment a;
-    if (!readStoredAppointment(file, entry->record, a)) return failed();
-    if (a.record.status != 0 || !(a.record.key == entry->key)) return PreviewOutcome::tableStale;
+    if (!readStoredAppointment(file, entry.record, a)) return failed();
+    if (a.record.status != 0 || !(a.record.key == entry.key)) return PreviewOutcome::tableStale;
     found.push_back(std::move(a));
   }
   for (const Appointment& a : found) list.insert(a);

@@ -35,9 +35,12 @@ DosError openHost(const std::string& host, int flags, int& fd) {
   return dosOk;
 }
 
+FileTime fileTimeOf(const struct timespec& t) {
+  return {static_cast<std::int64_t>(t.tv_sec), static_cast<std::int32_t>(t.tv_nsec)};
+}
+
 DosError timeOfStat(const struct stat& st, FileTime& time) {
-  time.seconds = st.st_mtim.tv_sec;
-  time.nanoseconds = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
+  time = fileTimeOf(st.st_mtim);
   return dosOk;
 }
 
@@ -164,8 +167,8 @@ DosError DosFile::identity(FileIdentity& identity) const {
   identity.device = static_cast<std::uint64_t>(st.st_dev);
   identity.inode = static_cast<std::uint64_t>(st.st_ino);
   identity.size = static_cast<std::uint64_t>(st.st_size);
-  identity.modified = {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int32_t>(st.st_mtim.tv_nsec)};
-  identity.changed = {static_cast<std::int64_t>(st.st_ctim.tv_sec), static_cast<std::int32_t>(st.st_ctim.tv_nsec)};
+  identity.modified = fileTimeOf(st.st_mtim);
+  identity.changed = fileTimeOf(st.st_ctim);
   return dosOk;
 }
 
