@@ -39,15 +39,17 @@ std::string dosPath() {
   return out;
 }
 
-std::string commandInterpreter() {
-  if (const char* comspec = std::getenv("COMSPEC"); comspec != nullptr && *comspec != '\0') {
-    std::string value = comspec;
-    if (value.size() >= 2 && value[1] == ':') {
-      std::string host;
-      if (hostPathOf(hostNameToCp437(value), host) == dosOk) return host;
-    }
-    return value;
+std::string hostPathOfSetting(const std::string& value) {
+  if (value.size() >= 2 && value[1] == ':') {
+    std::string host;
+    if (hostPathOf(hostNameToCp437(value), host) == dosOk) return host;
   }
+  return value;
+}
+
+std::string commandInterpreter() {
+  if (const char* comspec = std::getenv("COMSPEC"); comspec != nullptr && *comspec != '\0')
+    return hostPathOfSetting(comspec);
   if (const char* shell = std::getenv("SHELL"); shell != nullptr && *shell != '\0') return shell;
   return "/bin/sh";
 }

@@ -17,6 +17,11 @@ std::string dosPath();
 // The same, split into directories.
 std::vector<std::string> dosPathDirectories();
 
+// A path given in an environment variable: a name with a drive letter ("C:...") is a
+// DOS name and goes through the drive map (kept as written when it cannot); anything
+// else is a host path as it stands.
+std::string hostPathOfSetting(const std::string& value);
+
 // The command interpreter: COMSPEC when set (a DOS name or host path), else the
 // host's $SHELL, else /bin/sh. Returned as a host path.
 std::string commandInterpreter();

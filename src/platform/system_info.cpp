@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos_names.h"
+#include "platform/environment.h"
 
 namespace platform {
 namespace {
@@ -42,11 +43,7 @@ std::uint64_t availableMemory() {
 
 std::string programHostDirectory() {
   if (const char* dir = std::getenv("MV4DIR"); dir != nullptr && *dir != '\0') {
-    std::string value = dir;
-    if (value.size() >= 2 && value[1] == ':') {
-      std::string host;
-      if (hostPathOf(hostNameToCp437(value), host) == dosOk) value = host;
-    }
+    std::string value = hostPathOfSetting(dir);
     while (value.size() > 1 && value.back() == '/') value.pop_back();
     return value;
   }
