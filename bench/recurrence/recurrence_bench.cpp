@@ -5,6 +5,7 @@
 #include "calendar/calendar_set.h"
 #include "calendar_views/placeholders.h"
 #include "recurrence/german_calendar.h"
+#include "recurrence/rule_maker.h"
 #include "recurrence/next_occurrence.h"
 
 namespace {
@@ -12,17 +13,7 @@ namespace {
 using recurrence::RecurrenceKind;
 using recurrence::RecurrenceRule;
 
-RecurrenceRule makeRule(RecurrenceKind kind, int p1, int p2, int p3, int shift) {
-  RecurrenceRule r;
-  r.calendarLetter = 'G';
-  r.count = -1;
-  r.kind = static_cast<std::uint8_t>(kind);
-  r.p1 = static_cast<std::int16_t>(p1);
-  r.p2 = static_cast<std::int16_t>(p2);
-  r.p3 = static_cast<std::int16_t>(p3);
-  r.holidayShift = static_cast<std::int16_t>(shift);
-  return r;
-}
+using testing_rules::makeRule;
 
 RecurrenceRule ruleOfKind(int kind) {
   switch (kind) {

@@ -9,6 +9,7 @@
 
 #include "calendar/calendar_set.h"
 #include "recurrence/german_calendar.h"
+#include "recurrence/rule_maker.h"
 #include "recurrence/next_occurrence.h"
 #include "recurrence/rule_calendar.h"
 
@@ -28,20 +29,10 @@ std::string dateOf(DayNumber n) {
   return std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
 }
 
-RecurrenceRule rule(RecurrenceKind kind, int p1, int p2 = 0, int p3 = 0, int shift = 0) {
-  RecurrenceRule r;
-  r.calendarLetter = 'G';
-  r.count = -1;
-  r.holidayShift = static_cast<std::int16_t>(shift);
-  r.kind = static_cast<std::uint8_t>(kind);
-  r.p1 = static_cast<std::int16_t>(p1);
-  r.p2 = static_cast<std::int16_t>(p2);
-  r.p3 = static_cast<std::int16_t>(p3);
-  return r;
-}
+using testing_rules::makeRule;
 
 RecurrenceRule holidayRule(const calendar::HolidayRule& h, int distance, int shift = 0) {
-  RecurrenceRule r = rule(RecurrenceKind::fromHoliday, 0, 0, 0, shift);
+  RecurrenceRule r = makeRule(RecurrenceKind::fromHoliday, 0, 0, 0, shift);
   calendar::HolidayRuleRecord embedded = h.rule;
   embedded.active = 0;
   embedded.lastYear = 0;
@@ -78,50 +69,50 @@ class NextOccurrenceInGermany : public ::testing::Test {
 
 TEST_F(NextOccurrenceInGermany, EveryNDaysAndWorkingDays) {
   const Case cases[] = {
-      {"every 3 days", rule(K::everyNDays, 3), dn(1, 1, 2000), dn(4, 1, 2000)},
-      {"every day onto a Saturday, kept", rule(K::everyNDays, 1), dn(14, 1, 2000), dn(15, 1, 2000)},
+      {"every 3 days", makeRule(K::everyNDays, 3), dn(1, 1, 2000), dn(4, 1, 2000)},
+      {"every day onto a Saturday, kept", makeRule(K::everyNDays, 1), dn(14, 1, 2000), dn(15, 1, 2000)},
       // Saturday and Sunday move back onto the Friday itself, so Monday is next.
-      {"every day, working day before, from a Friday", rule(K::everyNDays, 1, 0, 0, -1), dn(14, 1, 2000),
+      {"every day, working day before, from a Friday", makeRule(K::everyNDays, 1, 0, 0, -1), dn(14, 1, 2000),
        dn(17, 1, 2000)},
-      {"every 2 days, working day after", rule(K::everyNDays, 2, 0, 0, 1), dn(13, 1, 2000), dn(17, 1, 2000)},
-      {"every 7 days onto Good Friday, after", rule(K::everyNDays, 7, 0, 0, 1), dn(14, 4, 2000),
+      {"every 2 days, working day after", makeRule(K::everyNDays, 2, 0, 0, 1), dn(13, 1, 2000), dn(17, 1, 2000)},
+      {"every 7 days onto Good Friday, after", makeRule(K::everyNDays, 7, 0, 0, 1), dn(14, 4, 2000),
        dn(25, 4, 2000)},
-      {"every 999 days past the range", rule(K::everyNDays, 999), dn(1, 12, 2399), 0},
-      {"every 2 working days over a weekend", rule(K::everyNWorkingDays, 2), dn(14, 1, 2000), dn(18, 1, 2000)},
-      {"every working day over Easter", rule(K::everyNWorkingDays, 1), dn(20, 4, 2000), dn(25, 4, 2000)},
-      {"every 5 working days over Christmas", rule(K::everyNWorkingDays, 5), dn(22, 12, 2000),
+      {"every 999 days past the range", makeRule(K::everyNDays, 999), dn(1, 12, 2399), 0},
+      {"every 2 working days over a weekend", makeRule(K::everyNWorkingDays, 2), dn(14, 1, 2000), dn(18, 1, 2000)},
+      {"every working day over Easter", makeRule(K::everyNWorkingDays, 1), dn(20, 4, 2000), dn(25, 4, 2000)},
+      {"every 5 working days over Christmas", makeRule(K::everyNWorkingDays, 5), dn(22, 12, 2000),
        dn(3, 1, 2001)},
-      {"working days past the range", rule(K::everyNWorkingDays, 10), dn(28, 12, 2399), 0},
+      {"working days past the range", makeRule(K::everyNWorkingDays, 10), dn(28, 12, 2399), 0},
   };
   for (const auto& c : cases) check(c, german.get());
 }
 
 TEST_F(NextOccurrenceInGermany, MonthlyOnDay) {
   const Case cases[] = {
-      {"31 in a 30-day month", rule(K::monthlyOnDay, 1, 31), dn(31, 3, 2001), dn(30, 4, 2001)},
-      {"31 in February of a leap year", rule(K::monthlyOnDay, 1, 31), dn(31, 1, 2000), dn(29, 2, 2000)},
-      {"day 10 from the 5th: p1 months on", rule(K::monthlyOnDay, 2, 10), dn(5, 3, 2001), dn(10, 5, 2001)},
-      {"last day, dated before it in the month", rule(K::monthlyOnDay, 1, -1), dn(10, 4, 2001),
+      {"31 in a 30-day month", makeRule(K::monthlyOnDay, 1, 31), dn(31, 3, 2001), dn(30, 4, 2001)},
+      {"31 in February of a leap year", makeRule(K::monthlyOnDay, 1, 31), dn(31, 1, 2000), dn(29, 2, 2000)},
+      {"day 10 from the 5th: p1 months on", makeRule(K::monthlyOnDay, 2, 10), dn(5, 3, 2001), dn(10, 5, 2001)},
+      {"last day, dated before it in the month", makeRule(K::monthlyOnDay, 1, -1), dn(10, 4, 2001),
        dn(30, 4, 2001)},
-      {"last day, dated on it", rule(K::monthlyOnDay, 1, -1), dn(30, 4, 2001), dn(31, 5, 2001)},
-      {"last day every 3 months, dated before it", rule(K::monthlyOnDay, 3, -1), dn(10, 4, 2001),
+      {"last day, dated on it", makeRule(K::monthlyOnDay, 1, -1), dn(30, 4, 2001), dn(31, 5, 2001)},
+      {"last day every 3 months, dated before it", makeRule(K::monthlyOnDay, 3, -1), dn(10, 4, 2001),
        dn(30, 6, 2001)},
-      {"third-last day of February", rule(K::monthlyOnDay, 1, -3), dn(1, 2, 2001), dn(26, 2, 2001)},
-      {"count beyond the month's start", rule(K::monthlyOnDay, 1, -36), dn(1, 2, 2001), dn(1, 3, 2001)},
-      {"15th onto Easter Sunday, working day after", rule(K::monthlyOnDay, 1, 15, 0, 1), dn(15, 3, 2001),
+      {"third-last day of February", makeRule(K::monthlyOnDay, 1, -3), dn(1, 2, 2001), dn(26, 2, 2001)},
+      {"count beyond the month's start", makeRule(K::monthlyOnDay, 1, -36), dn(1, 2, 2001), dn(1, 3, 2001)},
+      {"15th onto Easter Sunday, working day after", makeRule(K::monthlyOnDay, 1, 15, 0, 1), dn(15, 3, 2001),
        dn(17, 4, 2001)},
       // 1 January 2001 is free: back onto the appointment's own day, so the second
       // try starts a month later and gives February.
-      {"1st moved back onto the day itself", rule(K::monthlyOnDay, 1, 1, 0, -1), dn(29, 12, 2000),
+      {"1st moved back onto the day itself", makeRule(K::monthlyOnDay, 1, 1, 0, -1), dn(29, 12, 2000),
        dn(1, 2, 2001)},
-      {"end of the range", rule(K::monthlyOnDay, 1, 15), dn(20, 12, 2399), 0},
+      {"end of the range", makeRule(K::monthlyOnDay, 1, 15), dn(20, 12, 2399), 0},
       // 31 March 2001 is a Saturday, moved back to Friday the 30th: April still comes.
-      {"last day moved back within its month", rule(K::monthlyOnDay, 1, -1, 0, -1), dn(30, 3, 2001),
+      {"last day moved back within its month", makeRule(K::monthlyOnDay, 1, -1, 0, -1), dn(30, 3, 2001),
        dn(30, 4, 2001)},
-      {"last day moved back, every 2 months", rule(K::monthlyOnDay, 2, -1, 0, -1), dn(30, 3, 2001),
+      {"last day moved back, every 2 months", makeRule(K::monthlyOnDay, 2, -1, 0, -1), dn(30, 3, 2001),
        dn(31, 5, 2001)},
       // 30 September 2001 is a Sunday, moved on to 1 October: October's date still comes.
-      {"30th moved on into the next month", rule(K::monthlyOnDay, 1, 30, 0, 1), dn(1, 10, 2001),
+      {"30th moved on into the next month", makeRule(K::monthlyOnDay, 1, 30, 0, 1), dn(1, 10, 2001),
        dn(30, 10, 2001)},
   };
   for (const auto& c : cases) check(c, german.get());
@@ -129,18 +120,18 @@ TEST_F(NextOccurrenceInGermany, MonthlyOnDay) {
 
 TEST_F(NextOccurrenceInGermany, MonthlyOnWorkingDay) {
   const Case cases[] = {
-      {"5th working day after New Year", rule(K::monthlyOnWorkingDay, 1, 5), dn(15, 12, 2000), dn(8, 1, 2001)},
+      {"5th working day after New Year", makeRule(K::monthlyOnWorkingDay, 1, 5), dn(15, 12, 2000), dn(8, 1, 2001)},
       // December 2000 has 19 working days; the count runs out: the last working day.
-      {"25th working day of December", rule(K::monthlyOnWorkingDay, 1, 25), dn(15, 11, 2000),
+      {"25th working day of December", makeRule(K::monthlyOnWorkingDay, 1, 25), dn(15, 11, 2000),
        dn(29, 12, 2000)},
       // June 2001 has 21 working days (Whit Monday on the 4th).
-      {"25th working day of a 21-day month", rule(K::monthlyOnWorkingDay, 1, 25), dn(1, 5, 2001),
+      {"25th working day of a 21-day month", makeRule(K::monthlyOnWorkingDay, 1, 25), dn(1, 5, 2001),
        dn(29, 6, 2001)},
-      {"last working day", rule(K::monthlyOnWorkingDay, 1, -1), dn(15, 11, 2000), dn(29, 12, 2000)},
-      {"second-last working day", rule(K::monthlyOnWorkingDay, 1, -2), dn(15, 11, 2000), dn(28, 12, 2000)},
-      {"backward count runs out", rule(K::monthlyOnWorkingDay, 1, -36), dn(15, 11, 2000), dn(1, 12, 2000)},
-      {"every 12 months", rule(K::monthlyOnWorkingDay, 12, 1), dn(3, 1, 2000), dn(2, 1, 2001)},
-      {"end of the range", rule(K::monthlyOnWorkingDay, 1, 1), dn(15, 12, 2399), 0},
+      {"last working day", makeRule(K::monthlyOnWorkingDay, 1, -1), dn(15, 11, 2000), dn(29, 12, 2000)},
+      {"second-last working day", makeRule(K::monthlyOnWorkingDay, 1, -2), dn(15, 11, 2000), dn(28, 12, 2000)},
+      {"backward count runs out", makeRule(K::monthlyOnWorkingDay, 1, -36), dn(15, 11, 2000), dn(1, 12, 2000)},
+      {"every 12 months", makeRule(K::monthlyOnWorkingDay, 12, 1), dn(3, 1, 2000), dn(2, 1, 2001)},
+      {"end of the range", makeRule(K::monthlyOnWorkingDay, 1, 1), dn(15, 12, 2399), 0},
   };
   for (const auto& c : cases) check(c, german.get());
 }
@@ -148,78 +139,78 @@ TEST_F(NextOccurrenceInGermany, MonthlyOnWorkingDay) {
 TEST_F(NextOccurrenceInGermany, MonthlyWeekdays) {
   const Case cases[] = {
       // September 2001 ends on a Sunday: its last week is the one of the 24th.
-      {"Monday of the last week, month ends on Sunday", rule(K::monthlyWeekOfMonth, 1, -1, mon),
+      {"Monday of the last week, month ends on Sunday", makeRule(K::monthlyWeekOfMonth, 1, -1, mon),
        dn(15, 8, 2001), dn(24, 9, 2001)},
       // October 2001 ends on a Wednesday: the last whole week starts on the 22nd.
-      {"Monday of the last week, month ends midweek", rule(K::monthlyWeekOfMonth, 1, -1, mon),
+      {"Monday of the last week, month ends midweek", makeRule(K::monthlyWeekOfMonth, 1, -1, mon),
        dn(15, 9, 2001), dn(22, 10, 2001)},
-      {"Tuesday of the second week", rule(K::monthlyWeekOfMonth, 1, 2, tue), dn(20, 7, 2001), dn(14, 8, 2001)},
-      {"Sunday of the fourth week runs into March", rule(K::monthlyWeekOfMonth, 1, 4, sun), dn(10, 1, 2001),
+      {"Tuesday of the second week", makeRule(K::monthlyWeekOfMonth, 1, 2, tue), dn(20, 7, 2001), dn(14, 8, 2001)},
+      {"Sunday of the fourth week runs into March", makeRule(K::monthlyWeekOfMonth, 1, 4, sun), dn(10, 1, 2001),
        dn(4, 3, 2001)},
-      {"week -4 of February", rule(K::monthlyWeekOfMonth, 1, -4, mon), dn(10, 1, 2001), dn(5, 2, 2001)},
+      {"week -4 of February", makeRule(K::monthlyWeekOfMonth, 1, -4, mon), dn(10, 1, 2001), dn(5, 2, 2001)},
       // The Sunday of February's fourth week is 4 March; March's own follows on 1 April.
-      {"from a week that ran into the next month", rule(K::monthlyWeekOfMonth, 1, 4, sun), dn(4, 3, 2001),
+      {"from a week that ran into the next month", makeRule(K::monthlyWeekOfMonth, 1, 4, sun), dn(4, 3, 2001),
        dn(1, 4, 2001)},
-      {"last Friday", rule(K::monthlyNthWeekday, 1, -1, fri), dn(15, 7, 2001), dn(31, 8, 2001)},
-      {"fifth Monday of a month with four", rule(K::monthlyNthWeekday, 1, 5, mon), dn(15, 7, 2001),
+      {"last Friday", makeRule(K::monthlyNthWeekday, 1, -1, fri), dn(15, 7, 2001), dn(31, 8, 2001)},
+      {"fifth Monday of a month with four", makeRule(K::monthlyNthWeekday, 1, 5, mon), dn(15, 7, 2001),
        dn(27, 8, 2001)},
-      {"fifth-last Monday of a month with four", rule(K::monthlyNthWeekday, 1, -5, mon), dn(15, 7, 2001),
+      {"fifth-last Monday of a month with four", makeRule(K::monthlyNthWeekday, 1, -5, mon), dn(15, 7, 2001),
        dn(6, 8, 2001)},
-      {"second Wednesday every 2 months", rule(K::monthlyNthWeekday, 2, 2, wed), dn(1, 1, 2001),
+      {"second Wednesday every 2 months", makeRule(K::monthlyNthWeekday, 2, 2, wed), dn(1, 1, 2001),
        dn(14, 3, 2001)},
       // The first Monday of January 2001 is New Year's Day and moves back onto the
       // appointment's own Friday: the second try gives February.
-      {"first Monday moved back onto the day itself", rule(K::monthlyNthWeekday, 1, 1, mon, -1),
+      {"first Monday moved back onto the day itself", makeRule(K::monthlyNthWeekday, 1, 1, mon, -1),
        dn(29, 12, 2000), dn(5, 2, 2001)},
-      {"weekday out of range", rule(K::monthlyNthWeekday, 1, 1, 7), dn(1, 1, 2001), 0},
+      {"weekday out of range", makeRule(K::monthlyNthWeekday, 1, 1, 7), dn(1, 1, 2001), 0},
   };
   for (const auto& c : cases) check(c, german.get());
 }
 
 TEST_F(NextOccurrenceInGermany, Yearly) {
   const Case cases[] = {
-      {"24 December, dated on it", rule(K::yearly, 24, 12, 1), dn(24, 12, 2000), dn(24, 12, 2001)},
-      {"24 December, dated before it", rule(K::yearly, 24, 12, 1), dn(1, 12, 2000), dn(24, 12, 2000)},
-      {"24 December every 2 years", rule(K::yearly, 24, 12, 2), dn(24, 12, 2000), dn(24, 12, 2002)},
-      {"29 February into a common year", rule(K::yearly, 29, 2, 1), dn(29, 2, 2000), dn(28, 2, 2001)},
-      {"29 February, from the 28th of a common year", rule(K::yearly, 29, 2, 1), dn(28, 2, 2001),
+      {"24 December, dated on it", makeRule(K::yearly, 24, 12, 1), dn(24, 12, 2000), dn(24, 12, 2001)},
+      {"24 December, dated before it", makeRule(K::yearly, 24, 12, 1), dn(1, 12, 2000), dn(24, 12, 2000)},
+      {"24 December every 2 years", makeRule(K::yearly, 24, 12, 2), dn(24, 12, 2000), dn(24, 12, 2002)},
+      {"29 February into a common year", makeRule(K::yearly, 29, 2, 1), dn(29, 2, 2000), dn(28, 2, 2001)},
+      {"29 February, from the 28th of a common year", makeRule(K::yearly, 29, 2, 1), dn(28, 2, 2001),
        dn(28, 2, 2002)},
-      {"29 February back in a leap year", rule(K::yearly, 29, 2, 1), dn(28, 2, 2003), dn(29, 2, 2004)},
-      {"29 February every 4 years", rule(K::yearly, 29, 2, 4), dn(29, 2, 2000), dn(29, 2, 2004)},
+      {"29 February back in a leap year", makeRule(K::yearly, 29, 2, 1), dn(28, 2, 2003), dn(29, 2, 2004)},
+      {"29 February every 4 years", makeRule(K::yearly, 29, 2, 4), dn(29, 2, 2000), dn(29, 2, 2004)},
       // 24 December 2005 is a Saturday: back to Friday the 23rd; from there the
       // date of this year gives the same day again, so the next year is taken.
-      {"24 December on a Saturday, working day before", rule(K::yearly, 24, 12, 1, -1), dn(23, 12, 2005),
+      {"24 December on a Saturday, working day before", makeRule(K::yearly, 24, 12, 1, -1), dn(23, 12, 2005),
        dn(22, 12, 2006)},
-      {"past the last year", rule(K::yearly, 24, 12, 1), dn(24, 12, 2399), 0},
-      {"month 13", rule(K::yearly, 1, 13, 1), dn(1, 1, 2000), 0},
+      {"past the last year", makeRule(K::yearly, 24, 12, 1), dn(24, 12, 2399), 0},
+      {"month 13", makeRule(K::yearly, 1, 13, 1), dn(1, 1, 2000), 0},
   };
   for (const auto& c : cases) check(c, german.get());
 }
 
 TEST_F(NextOccurrenceInGermany, WeeklyAndDateOnWeekday) {
   const Case cases[] = {
-      {"Monday, weekly on Wednesday", rule(K::weekly, 1, wed), dn(3, 1, 2000), dn(12, 1, 2000)},
-      {"Wednesday, every 2 weeks on Wednesday", rule(K::weekly, 2, wed), dn(5, 1, 2000), dn(19, 1, 2000)},
-      {"Thursday, weekly on Monday", rule(K::weekly, 1, mon), dn(6, 1, 2000), dn(17, 1, 2000)},
-      {"weekly past the range", rule(K::weekly, 1, mon), dn(28, 12, 2399), 0},
+      {"Monday, weekly on Wednesday", makeRule(K::weekly, 1, wed), dn(3, 1, 2000), dn(12, 1, 2000)},
+      {"Wednesday, every 2 weeks on Wednesday", makeRule(K::weekly, 2, wed), dn(5, 1, 2000), dn(19, 1, 2000)},
+      {"Thursday, weekly on Monday", makeRule(K::weekly, 1, mon), dn(6, 1, 2000), dn(17, 1, 2000)},
+      {"weekly past the range", makeRule(K::weekly, 1, mon), dn(28, 12, 2399), 0},
       // Whit Monday 12 June 2000 moved on to Tuesday: the next Monday is 19 June.
-      {"weekly from a Monday moved on to Tuesday", rule(K::weekly, 1, mon, 0, 1), dn(13, 6, 2000),
+      {"weekly from a Monday moved on to Tuesday", makeRule(K::weekly, 1, mon, 0, 1), dn(13, 6, 2000),
        dn(19, 6, 2000)},
-      {"weekly from a Monday moved back to Friday", rule(K::weekly, 1, mon, 0, -1), dn(9, 6, 2000),
+      {"weekly from a Monday moved back to Friday", makeRule(K::weekly, 1, mon, 0, -1), dn(9, 6, 2000),
        dn(19, 6, 2000)},
       // Friday 13 October 2000: the next Friday the 13th is in April 2001.
-      {"Friday the 13th", rule(K::dateOnWeekday, 13, fri), dn(13, 10, 2000), dn(13, 4, 2001)},
-      {"Friday the 13th, from the 1st of its month", rule(K::dateOnWeekday, 13, fri), dn(1, 10, 2000),
+      {"Friday the 13th", makeRule(K::dateOnWeekday, 13, fri), dn(13, 10, 2000), dn(13, 4, 2001)},
+      {"Friday the 13th, from the 1st of its month", makeRule(K::dateOnWeekday, 13, fri), dn(1, 10, 2000),
        dn(13, 4, 2001)},
       // 13 April 2001 is Good Friday: over Easter to Tuesday.
-      {"Friday the 13th, working day after", rule(K::dateOnWeekday, 13, fri, 0, 1), dn(13, 10, 2000),
+      {"Friday the 13th, working day after", makeRule(K::dateOnWeekday, 13, fri, 0, 1), dn(13, 10, 2000),
        dn(17, 4, 2001)},
-      {"31st on a Monday skips short months", rule(K::dateOnWeekday, 31, mon), dn(1, 1, 2001), dn(31, 12, 2001)},
+      {"31st on a Monday skips short months", makeRule(K::dateOnWeekday, 31, mon), dn(1, 1, 2001), dn(31, 12, 2001)},
       // Sunday 1 February 2026 moves back onto Friday 30 January; the search goes on
       // right after February, and 1 March 2026 is a Sunday again.
-      {"1st on a Sunday moved back onto the day", rule(K::dateOnWeekday, 1, sun, 0, -1), dn(30, 1, 2026),
+      {"1st on a Sunday moved back onto the day", makeRule(K::dateOnWeekday, 1, sun, 0, -1), dn(30, 1, 2026),
        dn(27, 2, 2026)},
-      {"day 32", rule(K::dateOnWeekday, 32, mon), dn(1, 1, 2001), 0},
+      {"day 32", makeRule(K::dateOnWeekday, 32, mon), dn(1, 1, 2001), 0},
   };
   for (const auto& c : cases) check(c, german.get());
 }
@@ -249,10 +240,10 @@ TEST_F(NextOccurrenceInGermany, FromHoliday) {
 
 TEST_F(NextOccurrenceInGermany, WithoutMainCalendarNoDayIsFree) {
   const Case cases[] = {
-      {"every day, working day before", rule(K::everyNDays, 1, 0, 0, -1), dn(14, 1, 2000), dn(15, 1, 2000)},
-      {"every 2 working days", rule(K::everyNWorkingDays, 2), dn(14, 1, 2000), dn(16, 1, 2000)},
-      {"25th working day of December", rule(K::monthlyOnWorkingDay, 1, 25), dn(15, 11, 2000), dn(25, 12, 2000)},
-      {"last working day of December", rule(K::monthlyOnWorkingDay, 1, -1), dn(15, 11, 2000), dn(31, 12, 2000)},
+      {"every day, working day before", makeRule(K::everyNDays, 1, 0, 0, -1), dn(14, 1, 2000), dn(15, 1, 2000)},
+      {"every 2 working days", makeRule(K::everyNWorkingDays, 2), dn(14, 1, 2000), dn(16, 1, 2000)},
+      {"25th working day of December", makeRule(K::monthlyOnWorkingDay, 1, 25), dn(15, 11, 2000), dn(25, 12, 2000)},
+      {"last working day of December", makeRule(K::monthlyOnWorkingDay, 1, -1), dn(15, 11, 2000), dn(31, 12, 2000)},
   };
   for (const auto& c : cases) check(c, nullptr);
 }
@@ -263,21 +254,21 @@ TEST_F(NextOccurrenceInGermany, WithoutMainCalendarNoDayIsFree) {
 TEST_F(NextOccurrenceInGermany, BackwardWorkingDayCountUsesTheRuleCalendar) {
   auto english = testing_calendars::makeGermanCalendar<calendar::EnglishCalendar>("C:\\ENGLAND.CX3");
   const DayNumber from = dn(15, 11, 2004);
-  RecurrenceRule back5 = rule(K::monthlyOnWorkingDay, 1, -5);
+  RecurrenceRule back5 = makeRule(K::monthlyOnWorkingDay, 1, -5);
   EXPECT_EQ(dateOf(nextOccurrence(from, back5, *english, german.get())), dateOf(dn(24, 12, 2004)));
   EXPECT_EQ(dateOf(nextOccurrence(from, back5, *german, german.get())), dateOf(dn(27, 12, 2004)));
-  RecurrenceRule forward19 = rule(K::monthlyOnWorkingDay, 1, 19);
+  RecurrenceRule forward19 = makeRule(K::monthlyOnWorkingDay, 1, 19);
   EXPECT_EQ(dateOf(nextOccurrence(from, forward19, *english, german.get())), dateOf(dn(27, 12, 2004)));
   EXPECT_EQ(dateOf(nextOccurrence(from, forward19, *german, english.get())), dateOf(dn(28, 12, 2004)));
 }
 
 TEST_F(NextOccurrenceInGermany, NoOccurrence) {
-  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), rule(K::none, 1), *german, german.get()), 0);
-  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), rule(static_cast<K>(11), 1), *german, german.get()), 0);
-  EXPECT_EQ(nextOccurrence(0, rule(K::everyNDays, 1), *german, german.get()), 0);
-  EXPECT_EQ(nextOccurrence(dn(31, 12, 1581), rule(K::everyNDays, 1), *german, german.get()), 0);
-  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), rule(K::everyNDays, 0), *german, german.get()), 0);
-  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), rule(K::everyNWorkingDays, -3), *german, german.get()), 0);
+  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), makeRule(K::none, 1), *german, german.get()), 0);
+  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), makeRule(static_cast<K>(11), 1), *german, german.get()), 0);
+  EXPECT_EQ(nextOccurrence(0, makeRule(K::everyNDays, 1), *german, german.get()), 0);
+  EXPECT_EQ(nextOccurrence(dn(31, 12, 1581), makeRule(K::everyNDays, 1), *german, german.get()), 0);
+  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), makeRule(K::everyNDays, 0), *german, german.get()), 0);
+  EXPECT_EQ(nextOccurrence(dn(1, 1, 2000), makeRule(K::everyNWorkingDays, -3), *german, german.get()), 0);
 }
 
 TEST(ShiftOffFreeDay, MovesOverRunsOfFreeDaysWithinTheRange) {
@@ -292,15 +283,15 @@ TEST(ShiftOffFreeDay, MovesOverRunsOfFreeDaysWithinTheRange) {
       {dn(31, 12, 2399), 1, dn(31, 12, 2399)},   // a Saturday at the end of the range stays
   };
   for (const auto& c : cases) {
-    RecurrenceRule r = rule(K::everyNDays, 1, 0, 0, c.shift);
+    RecurrenceRule r = makeRule(K::everyNDays, 1, 0, 0, c.shift);
     EXPECT_EQ(dateOf(shiftOffFreeDay(c.d, r, german.get())), dateOf(c.expected)) << dateOf(c.d) << " " << c.shift;
   }
-  EXPECT_EQ(shiftOffFreeDay(dn(25, 12, 2004), rule(K::everyNDays, 1, 0, 0, 1), nullptr), dn(25, 12, 2004));
+  EXPECT_EQ(shiftOffFreeDay(dn(25, 12, 2004), makeRule(K::everyNDays, 1, 0, 0, 1), nullptr), dn(25, 12, 2004));
 }
 
 TEST(RuleCalendar, LoadedOfTheLetterElseTemporaryGregorianOrEnglish) {
   calendar::CalendarSet set;
-  RecurrenceRule r = rule(K::everyNWorkingDays, 1);
+  RecurrenceRule r = makeRule(K::everyNWorkingDays, 1);
   r.calendarLetter = 'E';
   {
     RuleCalendar none = calendarForRule(r, set);
@@ -401,11 +392,11 @@ TEST(NextOccurrenceProperty, AlwaysZeroOrAValidLaterDayAndNeverHangs) {
     for (int i = 0; i < 2000; ++i) {
       DayNumber a = uniform(first, last - 40000);
       int p1 = uniform(1, 30), p2 = uniform(0, 1) ? uniform(1, 5) : -uniform(1, 5), p3 = uniform(0, 6);
-      RecurrenceRule r = rule(K::monthlyNthWeekday, p1, p2, p3);
+      RecurrenceRule r = makeRule(K::monthlyNthWeekday, p1, p2, p3);
       if (nextOccurrence(a, r, *german, german.get()) != modelNthWeekday(a, p1, p2, p3) && ++failures < 10)
         ADD_FAILURE() << "kind 6 " << p1 << "," << p2 << "," << p3 << " from " << dateOf(a);
       int day = uniform(1, 31), wd = uniform(0, 6);
-      r = rule(K::dateOnWeekday, day, wd);
+      r = makeRule(K::dateOnWeekday, day, wd);
       if (nextOccurrence(a, r, *german, german.get()) != modelDateOnWeekday(a, day, wd) && ++failures < 10)
         ADD_FAILURE() << "kind 9 " << day << "," << wd << " from " << dateOf(a);
     }

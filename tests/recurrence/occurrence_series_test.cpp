@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recurrence/german_calendar.h"
+#include "recurrence/rule_maker.h"
 #include "recurrence/next_occurrence.h"
 
 namespace recurrence {
@@ -57,17 +58,7 @@ class Series : public ::testing::Test {
   }
 };
 
-RecurrenceRule makeRule(RecurrenceKind kind, int p1, int p2, int p3, int shift) {
-  RecurrenceRule r;
-  r.calendarLetter = 'G';
-  r.count = -1;
-  r.kind = static_cast<std::uint8_t>(kind);
-  r.p1 = static_cast<std::int16_t>(p1);
-  r.p2 = static_cast<std::int16_t>(p2);
-  r.p3 = static_cast<std::int16_t>(p3);
-  r.holidayShift = static_cast<std::int16_t>(shift);
-  return r;
-}
+using testing_rules::makeRule;
 
 TEST_F(Series, MonthlyOnADayOfTheMonth) {
   for (int every : {1, 2, 3}) {

@@ -5,6 +5,7 @@
 #include "calendar/calendar_set.h"
 #include "platform/cp437.h"
 #include "recurrence/german_calendar.h"
+#include "recurrence/rule_maker.h"
 #include "recurrence/preview_lines.h"
 #include "recurrence/recurrence_description.h"
 
@@ -14,14 +15,9 @@ namespace {
 using K = RecurrenceKind;
 
 RecurrenceRule rule(K kind, int p1, int p2, int p3, int shift, int count, char letter = 'G') {
-  RecurrenceRule r;
+  RecurrenceRule r = testing_rules::makeRule(kind, p1, p2, p3, shift);
   r.calendarLetter = letter;
   r.count = static_cast<std::int16_t>(count);
-  r.holidayShift = static_cast<std::int16_t>(shift);
-  r.kind = static_cast<std::uint8_t>(kind);
-  r.p1 = static_cast<std::int16_t>(p1);
-  r.p2 = static_cast<std::int16_t>(p2);
-  r.p3 = static_cast<std::int16_t>(p3);
   return r;
 }
 
