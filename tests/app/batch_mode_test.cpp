@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -15,9 +13,9 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "app/batch_run.h"
 #include "appointments/appointment.h"
 #include "appointments/appointment_store.h"
-#include "calendar/gregorian_calendar.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/fact_cache.h"
@@ -31,12 +29,9 @@
 namespace app {
 namespace {
 
-using Strings = std::vector<std::string>;
-
-calendar::DayNumber day(int d, int m, int y) {
-  static const calendar::GregorianCalendar g;
-  return g.dateToDayNumber(d, m, y);
-}
+using testing::day;
+using testing::Strings;
+using Outcome = testing::BatchRun;
 
 struct Entry {
   calendar::DayNumber date;
@@ -48,43 +43,17 @@ struct Entry {
   std::optional<recurrence::RecurrenceRule> recurrence = std::nullopt;
 };
 
-struct Outcome {
-  int code = -1;
-  std::string out;  // as written (UTF-8 or CP437)
-  std::string err;
-  Strings lines() const {
-    Strings l;
-    std::size_t start = 0;
-    while (start < out.size()) {
-      std::size_t end = out.find('\n', start);
-      if (end == std::string::npos) end = out.size();
-      l.push_back(out.substr(start, end - start));
-      start = end + 1;
-    }
-    return l;
-  }
-};
 
 const std::string germanCalendar = "LADEKALENDER=DEUTSCH\r\n";
 
 class BatchModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("MV4DIR");
-    if (old != nullptr) savedProgramDir_ = old;
-    ::setenv("MV4DIR", MOLVENDA_PROGRAM_DIR, 1);
     storage::initStorage();
     storage::setCurrentSettings(storage::initialSettings());
     // As installed: the configuration loads the German calendar.
     writeHostFile("MV4.CFG", germanCalendar);
   }
-  void TearDown() override {
-    if (savedProgramDir_)
-      ::setenv("MV4DIR", savedProgramDir_->c_str(), 1);
-    else
-      ::unsetenv("MV4DIR");
-  }
-
   // Creates the appointment file in the current directory, stored directly.
   void makeFile(const std::string& base, const std::vector<Entry>& entries, const std::string& password = {}) {
     storage::AppointmentFile file;
@@ -114,43 +83,26 @@ class BatchModeTest : public ::testing::Test {
   Outcome run(const Strings& utf8Parameters, bool utf8 = true) {
     Strings parameters;
     for (const auto& p : utf8Parameters) parameters.push_back(platform::utf8ToCp437(p));
-    char* outBuf = nullptr;
-    char* errBuf = nullptr;
-    std::size_t outLen = 0, errLen = 0;
-    std::FILE* out = ::open_memstream(&outBuf, &outLen);
-    std::FILE* err = ::open_memstream(&errBuf, &errLen);
-    Outcome r;
-    {
-      BatchOutput output(out, err, utf8);
-      r.code = runBatchMode(parameters, output, [this](std::string_view label) -> std::optional<std::string> {
-        passwordLabels.emplace_back(label);
-        if (typedPasswords.empty()) return std::nullopt;
-        std::string p = typedPasswords.front();
-        typedPasswords.erase(typedPasswords.begin());
-        return p;
-      });
-    }
-    std::fclose(out);
-    std::fclose(err);
-    r.out.assign(outBuf, outLen);
-    r.err.assign(errBuf, errLen);
-    std::free(outBuf);
-    std::free(errBuf);
-    return r;
+    return testing::runBatchInMemory(parameters, utf8, [this](std::string_view label) -> std::optional<std::string> {
+      passwordLabels.emplace_back(label);
+      if (typedPasswords.empty()) return std::nullopt;
+      std::string p = typedPasswords.front();
+      typedPasswords.erase(typedPasswords.begin());
+      return p;
+    });
   }
 
+  support::ScopedEnv programDirectory{"MV4DIR", MOLVENDA_PROGRAM_DIR};  // the shipped calendars
   support::TempDrive drive;
   support::ScopedCurrentDirectory cwd{drive.hostRoot()};
-  // The table of appointments announced ahead goes into the drive, and is stored at
-  // once: the lists below come through it as they do once a file has been left alone.
-  support::TempDrive cacheHome;  // apart from the drive, whose directory the tests compare
+  // The table of appointments announced ahead goes into a directory of its own (the
+  // tests compare the drive's), and is stored at once: the lists below come through it
+  // as they do once a file has been left alone.
+  support::TempDrive cacheHome;
   support::ScopedEnv cache{"XDG_CACHE_HOME", cacheHome.hostRoot()};
   platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
   Strings typedPasswords;  // what the terminal gives, in order; empty: no terminal
   Strings passwordLabels;
-
- private:
-  std::optional<std::string> savedProgramDir_;
 };
 
 // ---- the command line

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
 #include "app/batch_mode.h"
+#include "app/batch_run.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "app/subsystem_wiring.h"
@@ -19,7 +18,6 @@
 #include "appointments/appointment_list_window.h"
 #include "appointments/appointment_store.h"
 #include "appointments/loaded_files.h"
-#include "calendar/gregorian_calendar.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/fact_cache.h"
@@ -32,12 +30,8 @@
 namespace app {
 namespace {
 
-using Strings = std::vector<std::string>;
-
-calendar::DayNumber day(int d, int m, int y) {
-  static const calendar::GregorianCalendar g;
-  return g.dateToDayNumber(d, m, y);
-}
+using testing::day;
+using testing::Strings;
 
 class BatchTodayWindowTest : public testing::AppFixture {
  protected:
@@ -123,25 +117,9 @@ class BatchTodayWindowTest : public testing::AppFixture {
   }
 
   Strings batchLines(const std::string& name) {
-    char* buf = nullptr;
-    std::size_t len = 0;
-    std::FILE* out = ::open_memstream(&buf, &len);
-    int code = 0;
-    {
-      BatchOutput output(out, stderr, true);
-      code = runBatchMode({"--today", name}, output, nullptr);
-    }
-    std::fclose(out);
-    std::string text(buf, len);
-    std::free(buf);
-    EXPECT_EQ(code, 0);
-    Strings lines;
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find('\n', start);
-      lines.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
+    const testing::BatchRun run = testing::runBatchInMemory({"--today", name});
+    EXPECT_EQ(run.code, 0);
+    return run.lines();
   }
 };
 
