@@ -27,6 +27,34 @@ void closeAllListFiles() {
     textui::message(app, textui::evBroadcast, cmCloseFiles, nullptr);
 }
 
+std::unique_ptr<AppointmentList> listOfFile(std::string_view name, bool* chosen) {
+  closeAllListFiles();
+  std::string fileName(name);
+  if (fileName.empty()) fileName = askLoadFileName(true);
+  if (chosen != nullptr) *chosen = !fileName.empty();
+  if (fileName.empty()) return nullptr;
+  std::unique_ptr<AppointmentList> list;
+  try {
+    list = std::make_unique<AppointmentList>();
+  } catch (const std::bad_alloc&) {
+    common::reportOutOfMemory();
+    return nullptr;
+  }
+  list->file = loadedFiles().findOrOpenFile(fileName);
+  if (list->file == nullptr) return nullptr;
+  return list;
+}
+
+void discardList(std::unique_ptr<AppointmentList> list) {
+  storage::AppointmentFile* file = list->file;
+  list.reset();
+  loadedFiles().releaseFile(file);
+}
+
+void showNoneFound() {
+  common::prompter().showMessage(common::MessageKind::error, "\x03Keine Termine gefunden!", common::buttonOK);
+}
+
 textui::Window* openListWindow(std::unique_ptr<AppointmentList> list) {
   textui::Application* app = textui::Application::current();
   storage::AppointmentFile* file = list ? list->file : nullptr;
@@ -43,45 +71,17 @@ textui::Window* openListWindow(std::unique_ptr<AppointmentList> list) {
 
 namespace {
 
-void noneFound() {
-  common::prompter().showMessage(common::MessageKind::error, "\x03Keine Termine gefunden!", common::buttonOK);
-}
-
-// The list with its file, or nothing (the file is not kept then).
-std::unique_ptr<AppointmentList> listOfFile(std::string_view name) {
-  closeAllListFiles();
-  std::string fileName(name);
-  if (fileName.empty()) fileName = askLoadFileName(true);
-  if (fileName.empty()) return nullptr;
-  std::unique_ptr<AppointmentList> list;
-  try {
-    list = std::make_unique<AppointmentList>();
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return nullptr;
-  }
-  list->file = loadedFiles().findOrOpenFile(fileName);
-  if (list->file == nullptr) return nullptr;
-  return list;
-}
-
-void discard(std::unique_ptr<AppointmentList> list) {
-  storage::AppointmentFile* file = list->file;
-  list.reset();
-  loadedFiles().releaseFile(file);
-}
-
 // Loads the period; opens the window when something was found (or `evenEmpty`).
 void openLoaded(std::unique_ptr<AppointmentList> list, calendar::DayNumber from, calendar::DayNumber to,
                 bool evenEmpty) {
   const bool read = loadPeriod(*list, from, to, list->textPattern, list->ignoreCase);
   if (!read && list->empty()) {
-    discard(std::move(list));
+    discardList(std::move(list));
     return;
   }
   if (list->empty() && !evenEmpty) {
-    noneFound();
-    discard(std::move(list));
+    showNoneFound();
+    discardList(std::move(list));
     return;
   }
   openListWindow(std::move(list));
@@ -101,7 +101,7 @@ void openOneDate() {
   auto list = listOfFile({});
   if (!list) return;
   const calendar::DayNumber d = askDate("Datum eingeben");
-  if (d == calendar::noDate) return discard(std::move(list));
+  if (d == calendar::noDate) return discardList(std::move(list));
   openLoaded(std::move(list), d, d, false);
 }
 
@@ -109,7 +109,7 @@ void openFromDate() {
   auto list = listOfFile({});
   if (!list) return;
   const calendar::DayNumber d = askDate("Datum eingeben:");
-  if (d == calendar::noDate) return discard(std::move(list));
+  if (d == calendar::noDate) return discardList(std::move(list));
   openLoaded(std::move(list), d, openEndDay, false);
 }
 
@@ -117,7 +117,7 @@ void openUntilDate() {
   auto list = listOfFile({});
   if (!list) return;
   const calendar::DayNumber d = askDate("Datum eingeben:");
-  if (d == calendar::noDate) return discard(std::move(list));
+  if (d == calendar::noDate) return discardList(std::move(list));
   openLoaded(std::move(list), 0, d, false);
 }
 
@@ -125,7 +125,7 @@ void openPeriod() {
   auto list = listOfFile({});
   if (!list) return;
   calendar::DayNumber from = calendar::noDate, to = calendar::noDate;
-  if (!listOpenHooks().askPeriod || !listOpenHooks().askPeriod(from, to)) return discard(std::move(list));
+  if (!listOpenHooks().askPeriod || !listOpenHooks().askPeriod(from, to)) return discardList(std::move(list));
   openLoaded(std::move(list), from, to, false);
 }
 
@@ -133,7 +133,7 @@ void openByText() {
   auto list = listOfFile({});
   if (!list) return;
   SearchText search = askSearchText();
-  if (search.text.empty()) return discard(std::move(list));
+  if (search.text.empty()) return discardList(std::move(list));
   list->textPattern = common::compilePattern(search.text, search.ignoreCase);
   list->ignoreCase = search.ignoreCase;
   openLoaded(std::move(list), 0, openEndDay, true);

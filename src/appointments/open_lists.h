@@ -28,6 +28,16 @@ ListOpenHooks& listOpenHooks();
 // Broadcast 1044: every window closes the record files of its file.
 void closeAllListFiles();
 
+// A new list on the file (asked for with "Termine laden" when the name is empty), after
+// the other windows' record files are closed; nothing when no file was chosen
+// (`*chosen` is then false) or it could not be opened.
+std::unique_ptr<AppointmentList> listOfFile(std::string_view name, bool* chosen = nullptr);
+// Gives up a list that gets no window, and its hold on the file.
+void discardList(std::unique_ptr<AppointmentList> list);
+
+// "Keine Termine gefunden!"
+void showNoneFound();
+
 // Builds the list window (title: the data file name) and puts it on the desktop; the
 // window is nullptr when it could not be opened (the list and its file are released).
 textui::Window* openListWindow(std::unique_ptr<AppointmentList> list);

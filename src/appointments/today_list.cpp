@@ -9,8 +9,6 @@
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_store.h"
 #include "appointments/expand_recurrence.h"
-#include "appointments/load_file_dialog.h"
-#include "appointments/loaded_files.h"
 #include "appointments/open_lists.h"
 #include "calendar/calendar_set.h"
 #include "calendar/gregorian_calendar.h"
@@ -215,29 +213,13 @@ void loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bo
 }
 
 bool openTodayList(std::string_view name, int previewDays) {
-  closeAllListFiles();
-  std::string fileName(name);
-  const bool asked = fileName.empty();
-  if (asked) {
-    fileName = askLoadFileName(true);
-    if (fileName.empty()) return true;
-  }
-  std::unique_ptr<AppointmentList> list;
-  try {
-    list = std::make_unique<AppointmentList>();
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return false;
-  }
-  storage::AppointmentFile* file = loadedFiles().findOrOpenFile(fileName);
-  if (file == nullptr) return false;
-  list->file = file;
+  bool chosen = true;
+  std::unique_ptr<AppointmentList> list = listOfFile(name, &chosen);
+  if (!list) return !chosen;
   loadTodayList(*list, previewDays, setting(todaySettings().autoTransfer), true, false);
   if (!list->empty()) return openListWindow(std::move(list)) != nullptr;
-  if (asked)
-    common::prompter().showMessage(common::MessageKind::error, "\x03Keine Termine gefunden!", common::buttonOK);
-  list.reset();
-  loadedFiles().releaseFile(file);
+  if (name.empty()) showNoneFound();
+  discardList(std::move(list));
   return false;
 }
 
