@@ -13,13 +13,6 @@ void deleteBoth(const AppointmentFile& file) {
   common::deleteQuietly(file.indexName);
 }
 
-void dropBackups(AppointmentFile& file) {
-  if (!file.dataBackupName.empty()) common::deleteQuietly(file.dataBackupName);
-  if (!file.indexBackupName.empty()) common::deleteQuietly(file.indexBackupName);
-  file.dataBackupName.clear();
-  file.indexBackupName.clear();
-}
-
 void keepChanges(AppointmentFile& file) {
   if (!file.dataBackupName.empty()) {
     std::string bak = common::withExtension(file.dataName, ".BAK");

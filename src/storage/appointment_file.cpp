@@ -88,13 +88,6 @@ bool indexIsSound(AppointmentFile& file, const RecordBytes& dataHeader) {
   return true;
 }
 
-void removeBackups(AppointmentFile& file) {
-  if (!file.dataBackupName.empty()) common::deleteQuietly(file.dataBackupName);
-  if (!file.indexBackupName.empty()) common::deleteQuietly(file.indexBackupName);
-  file.dataBackupName.clear();
-  file.indexBackupName.clear();
-}
-
 bool makeBackups(AppointmentFile& file) {
   file.dataBackupName = common::uniqueTempName();
   if (file.dataBackupName.empty() || !common::copyFile(file.dataName, file.dataBackupName)) {
@@ -141,7 +134,7 @@ bool openExisting(AppointmentFile& file, bool askForPassword) {
   }
   if (!makeBackups(file)) return false;
   if (askForPassword && !askPassword(file.settings.password)) {
-    removeBackups(file);
+    dropBackups(file);
     return false;
   }
   return true;

@@ -34,6 +34,13 @@ bool replaceFile(std::string_view from, std::string_view to) {
   return common::renameOrCopy(from, to);
 }
 
+void dropBackups(AppointmentFile& file) {
+  if (!file.dataBackupName.empty()) common::deleteQuietly(file.dataBackupName);
+  if (!file.indexBackupName.empty()) common::deleteQuietly(file.indexBackupName);
+  file.dataBackupName.clear();
+  file.indexBackupName.clear();
+}
+
 void matchIndexTime(const AppointmentFile& file) {
   // Both files get the time written, not only the index: a time read back can come
   // out shifted against the one written (a process that runs on a shifted clock, as

@@ -36,6 +36,8 @@ std::string workFileBeside(std::string_view beside);
 bool replaceFile(std::string_view from, std::string_view to);
 // Gives the index the data file's time stamp, so that the next opening trusts it.
 void matchIndexTime(const AppointmentFile& file);
+// Deletes the copies made at opening, if any, and forgets their names.
+void dropBackups(AppointmentFile& file);
 // Holds the lock on the data file; shows the message when another program has it.
 bool lockDataFile(AppointmentFile& file);
 // The reader's lock: refused with the same message only while a writer holds the file.
