@@ -60,38 +60,24 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 DosFile::~DosFile() { close(); }
 
+DosError DosFile::openWith(std::string_view dosName, int flags) {
+  close();
+  std::string host;
+  if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  int fd = -1;
+  if (DosError e = openHost(host, flags, fd); e != dosOk) return e;
+  fd_ = fd;
+  dosName_ = std::string(dosName);
+  return dosOk;
+}
+
 DosError DosFile::open(std::string_view dosName, Access access) {
-  close();
-  std::string host;
-  if (DosError e = resolve(dosName, host); e != dosOk) return e;
-  int fd = -1;
-  if (DosError e = openHost(host, access == Access::readOnly ? O_RDONLY : O_RDWR, fd); e != dosOk) return e;
-  fd_ = fd;
-  dosName_ = std::string(dosName);
-  return dosOk;
+  return openWith(dosName, access == Access::readOnly ? O_RDONLY : O_RDWR);
 }
 
-DosError DosFile::create(std::string_view dosName) {
-  close();
-  std::string host;
-  if (DosError e = resolve(dosName, host); e != dosOk) return e;
-  int fd = -1;
-  if (DosError e = openHost(host, O_RDWR | O_CREAT | O_TRUNC, fd); e != dosOk) return e;
-  fd_ = fd;
-  dosName_ = std::string(dosName);
-  return dosOk;
-}
+DosError DosFile::create(std::string_view dosName) { return openWith(dosName, O_RDWR | O_CREAT | O_TRUNC); }
 
-DosError DosFile::createNew(std::string_view dosName) {
-  close();
-  std::string host;
-  if (DosError e = resolve(dosName, host); e != dosOk) return e;
-  int fd = -1;
-  if (DosError e = openHost(host, O_RDWR | O_CREAT | O_EXCL, fd); e != dosOk) return e;
-  fd_ = fd;
-  dosName_ = std::string(dosName);
-  return dosOk;
-}
+DosError DosFile::createNew(std::string_view dosName) { return openWith(dosName, O_RDWR | O_CREAT | O_EXCL); }
 
 DosError DosFile::readAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got) {
   if (got != nullptr) *got = 0;

@@ -87,6 +87,9 @@ class DosFile {
   int hostHandle() const { return fd_; }
 
  private:
+  // Opens the host file of the name with the open(2) flags, closing the one held.
+  DosError openWith(std::string_view dosName, int flags);
+
   int fd_ = -1;
   std::string dosName_;
 };
