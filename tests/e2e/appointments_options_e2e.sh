@@ -7,16 +7,9 @@ source "$MOLVENDA_E2E_LIB"
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
 when='2026-03-10 10:00:00'
 run() { echo "HOME='$E2E_TMP/home' PATH=/usr/bin:/bin faketime '$when' '$MOLVENDA_BIN' $*"; }
-phase=0
-next_start() {
-  e2e_tmux kill-server >/dev/null 2>&1 || true
-  phase=$((phase + 1))
-  E2E_SOCKET="$E2E_TMP/tmux.$phase.sock"
-  rm -f "$E2E_TMP/exit_code"
-}
 # expect_exit ARGS CODE: the program started with ARGS ends by itself with CODE.
 expect_exit() {
-  next_start
+  e2e_next_server
   e2e_start "$(run "$1")"
   local code
   code=$(e2e_wait_exit 10)
@@ -25,7 +18,7 @@ expect_exit() {
 # expect_shown ARGS TEXT: the program started with ARGS shows TEXT; then Alt+X,
 # leaving changes unsaved ("~N~ein") when asked.
 expect_shown() {
-  next_start
+  e2e_next_server
   e2e_start "$(run "$1")"
   e2e_wait_for "$2"
   e2e_keys M-x
@@ -60,5 +53,5 @@ printf 'LadeKalender=DEUTSCH\r\nTermineHeute=BALD\r\nVoranzeige=2\r\n' >"$E2E_TM
 expect_shown "" "12. 3. 2026, 08:00 Übermorgen früh"
 printf 'LadeKalender=DEUTSCH\r\nTermineHeute=BALD\r\nVoranzeige=1\r\n' >"$E2E_TMP/MV4.CFG"
 expect_exit "" 1
-next_start
+e2e_next_server
 e2e_finish

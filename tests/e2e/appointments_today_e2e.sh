@@ -11,15 +11,6 @@ source "$MOLVENDA_E2E_LIB"
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
 when='2026-03-10 10:00:00'
 run() { echo "HOME='$E2E_TMP/home' PATH=/usr/bin:/bin faketime '$when' '$MOLVENDA_BIN' $*"; }
-# Each start gets a tmux server of its own, so that one shutting down never meets
-# the next one starting.
-phase=0
-next_start() {
-  e2e_tmux kill-server >/dev/null 2>&1 || true
-  phase=$((phase + 1))
-  E2E_SOCKET="$E2E_TMP/tmux.$phase.sock"
-  rm -f "$E2E_TMP/exit_code"
-}
 mkdir -p "$E2E_TMP/home"
 cp "$MOLVENDA_PROGRAM_DIR/DEUTSCH.CX3" "$E2E_TMP/"
 printf 'LadeKalender=DEUTSCH\r\n' >"$E2E_TMP/MV4.CFG"
@@ -40,13 +31,13 @@ code=$(e2e_wait_exit 10)
 
 # Nothing due: ends at once with exit code 1 and no message.
 (cd "$E2E_TMP" && faketime "$when" "$make" LEER.TQ7 "5|12:00|Irgendwann|0")
-next_start
+e2e_next_server
 e2e_start "$(run /hLEER)"
 code=$(e2e_wait_exit 10)
 [[ "$code" == 1 ]] || e2e_fail "exit code $code with nothing due, expected 1"
 
 # With "+" the program starts anyway, without a list window.
-next_start
+e2e_next_server
 e2e_start "$(run /hLEER+)"
 e2e_wait_for "Alt-X"
 e2e_screen | grep -qF "LEER.TQ7" && e2e_fail "a window was opened for nothing due"
@@ -55,7 +46,7 @@ code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code with /hLEER+, expected 0"
 
 # Insert an appointment, save on leaving, find it after a restart.
-next_start
+e2e_next_server
 e2e_start "$(run /hPRIVAT)"
 e2e_wait_for "Besprechung am"
 e2e_keys IC
@@ -68,10 +59,10 @@ e2e_keys j
 code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code after saving, expected 0"
 
-next_start
+e2e_next_server
 e2e_start "$(run /hPRIVAT)"
 e2e_wait_for "16:45 Zahnarzt Dr. Weiss"
 e2e_keys M-x
 e2e_wait_exit 10 >/dev/null
-next_start
+e2e_next_server
 e2e_finish

@@ -118,8 +118,7 @@ batch --today PRIVAT
 [[ "$err" == *"PRIVAT.TQ7 wird bereits von einem anderen Programm benutzt!"* ]] || e2e_fail "file in use: '$err'"
 e2e_keys M-x
 e2e_wait_exit 10 >/dev/null
-e2e_tmux kill-server
-rm -f "$E2E_TMP/exit_code"
+e2e_next_server
 
 # A file left alone for a moment gets a table of the appointments announced ahead in
 # ~/.cache/molvenda; what --today lists through it stays the same, and a file changed

@@ -24,6 +24,16 @@ e2e_fail() {
   exit 1
 }
 
+# e2e_next_server: ends the tmux server of the last start and gives the next start a
+# server of its own, so that one shutting down never meets the next one starting.
+E2E_PHASE=0
+e2e_next_server() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  E2E_PHASE=$((E2E_PHASE + 1))
+  E2E_SOCKET="$E2E_TMP/tmux.$E2E_PHASE.sock"
+  rm -f "$E2E_TMP/exit_code"
+}
+
 # e2e_start COMMAND [COLS ROWS]: runs COMMAND (a shell command line) in a new pane;
 # its exit code is written to $E2E_TMP/exit_code when it ends.
 e2e_start() {
