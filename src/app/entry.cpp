@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_mode.h"
+#include "batch/batch_mode.h"
 #include "app/command_line.h"
 #include "app/main_application.h"
 #include "app/platform_hooks.h"
@@ -52,7 +52,7 @@ std::unique_ptr<textui::Backend> openTerminal(std::string& error) {
 
 int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen, bool installDialogs) {
   std::vector<std::string> parameters = cp437Parameters(argc, argv);
-  if (isBatchCall(parameters)) return runBatchMode(parameters);
+  if (isBatchCall(parameters)) return batch::runBatchMode(parameters);
 
   writeConsole(std::string(bannerLine()) + "\r\n");
   if (platform::dosVersion().major < 3) {

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_context.h"
-#include "app/batch_mode.h"
+#include "batch/batch_context.h"
+#include "batch/batch_mode.h"
 #include "calendar_views/calendar_info_view.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 
-namespace app {
+namespace batch {
 
 namespace {
 
 // The calendar named in the options, loaded, with today as its current date.
 calendar::CalendarDefinition* loadCalendar(BatchContext& context, const BatchOptions& options) {
-  std::string found = searchOptionFile(options.file, ".CX3", context.places);
+  std::string found = app::searchOptionFile(options.file, ".CX3", context.places);
   if (found.empty()) {
     reportMissingFile(context, options.file, ".CX3");
     return nullptr;
@@ -80,4 +80,4 @@ int runInfoCommand(BatchContext& context, const BatchOptions& options) {
   return lines.empty() ? batchNothing : batchListed;
 }
 
-}  // namespace app
+}  // namespace batch

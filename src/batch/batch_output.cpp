@@ -1,8 +1,8 @@
-#include "app/batch_output.h"
+#include "batch/batch_output.h"
 
 #include "platform/cp437.h"
 
-namespace app {
+namespace batch {
 
 std::string plainMessageText(std::string_view cp437) {
   std::string out;
@@ -39,4 +39,4 @@ bool BatchOutput::flush() {
   return written;
 }
 
-}  // namespace app
+}  // namespace batch

@@ -1,11 +1,11 @@
-#include "app/batch_options.h"
+#include "batch/batch_options.h"
 
 #include <string_view>
 
 #include "app/app_config.h"
 #include "platform/cp437.h"
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -66,7 +66,7 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
     } else if (o.command == BatchCommand::today && p == "--preview") {
       std::int16_t days = 0;
       if (!value(v)) return {std::nullopt, invalid(p)};
-      if (!parsePreviewDays(v, days)) return {std::nullopt, invalid(p + " " + v)};
+      if (!app::parsePreviewDays(v, days)) return {std::nullopt, invalid(p + " " + v)};
       o.previewDays = days;
     } else if (o.command == BatchCommand::today && p == "--past") {
       o.past = true;
@@ -106,4 +106,4 @@ std::string batchHelpText() {
       "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"_cp);
 }
 
-}  // namespace app
+}  // namespace batch

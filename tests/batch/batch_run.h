@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_mode.h"
-#include "app/batch_output.h"
+#include "batch/batch_mode.h"
+#include "batch/batch_output.h"
 #include "calendar/gregorian_calendar.h"
 
-namespace app::testing {
+namespace batch::testing {
 
 using Strings = std::vector<std::string>;
 
@@ -58,4 +58,4 @@ inline BatchRun runBatchInMemory(const Strings& parameters, bool utf8 = true, co
   return r;
 }
 
-}  // namespace app::testing
+}  // namespace batch::testing

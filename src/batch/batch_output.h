@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace batch {
 
 class BatchOutput {
  public:
@@ -34,4 +34,4 @@ class BatchOutput {
 // the line break 13 made a "\n".
 std::string plainMessageText(std::string_view cp437);
 
-}  // namespace app
+}  // namespace batch

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/batch_output.h"
+#include "batch/batch_output.h"
 #include "common/prompter.h"
 
-namespace app {
+namespace batch {
 
 // Reads a secret line after showing the label (CP437); nothing when it cannot.
 using SecretReader = std::function<std::optional<std::string>(std::string_view label)>;
@@ -45,4 +45,4 @@ class BatchPrompter final : public common::Prompter {
   int reported_ = 0;
 };
 
-}  // namespace app
+}  // namespace batch

@@ -1,4 +1,4 @@
-#include "app/batch_prompter.h"
+#include "batch/batch_prompter.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include "common/file_error.h"
 #include "platform/cp437.h"
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -52,7 +52,7 @@ class TerminalSession {
 std::optional<std::string> readSecretFromTerminal(std::string_view label) {
   TerminalSession tty;
   if (tty.fd() < 0) return std::nullopt;
-  tty.write((consoleIsUtf8() ? platform::cp437ToUtf8(label) : std::string(label)) + " ");
+  tty.write((app::consoleIsUtf8() ? platform::cp437ToUtf8(label) : std::string(label)) + " ");
   std::string typed;
   char c = 0;
   bool ended = false;
@@ -102,4 +102,4 @@ int BatchPrompter::reportFileError(std::string_view fileName, platform::DosError
   return common::giveUpAnswer;
 }
 
-}  // namespace app
+}  // namespace batch

@@ -6,19 +6,19 @@
 #include <string_view>
 
 #include "app/app_config.h"
-#include "app/batch_options.h"
-#include "app/batch_output.h"
-#include "app/batch_prompter.h"
+#include "batch/batch_options.h"
+#include "batch/batch_output.h"
+#include "batch/batch_prompter.h"
 #include "app/option_file_search.h"
 #include "calendar/calendar_set.h"
 
-namespace app {
+namespace batch {
 
 struct BatchContext {
   BatchOutput& output;
   BatchPrompter& prompter;
   calendar::CalendarSet calendars;
-  SearchPlaces places;
+  app::SearchPlaces places;
 };
 
 // "Datei <name>: Datei nicht gefunden!" on standard error, the name with the
@@ -30,4 +30,4 @@ int runListCommand(BatchContext& context, const BatchOptions& options);
 int runHolidaysCommand(BatchContext& context, const BatchOptions& options);
 int runInfoCommand(BatchContext& context, const BatchOptions& options);
 
-}  // namespace app
+}  // namespace batch

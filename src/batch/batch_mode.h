@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_output.h"
-#include "app/batch_prompter.h"
+#include "batch/batch_output.h"
+#include "batch/batch_prompter.h"
 
-namespace app {
+namespace batch {
 
 inline constexpr int batchListed = 0;
 inline constexpr int batchNothing = 1;
@@ -24,4 +24,4 @@ int runBatchMode(const std::vector<std::string>& parameters);
 int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output,
                  const SecretReader& readSecret);
 
-}  // namespace app
+}  // namespace batch

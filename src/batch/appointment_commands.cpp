@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_context.h"
-#include "app/batch_mode.h"
+#include "batch/batch_context.h"
+#include "batch/batch_mode.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "appointments/appointment_hooks.h"
@@ -21,14 +21,14 @@
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 
-namespace app {
+namespace batch {
 
 namespace {
 
 // The hooks of the appointment logic point into the context while a command runs.
 class AppointmentSession {
  public:
-  AppointmentSession(BatchContext& context, const AppConfig& config, calendar::DayNumber today) {
+  AppointmentSession(BatchContext& context, const app::AppConfig& config, calendar::DayNumber today) {
     appointments::AppointmentHooks& hooks = appointments::appointmentHooks();
     saved_ = hooks;
     savedToday_ = appointments::todaySettings();
@@ -55,8 +55,8 @@ class AppointmentSession {
 
 // MV4.CFG in the current directory, then the --config file like "/c" (and --preview
 // like "/x" before it), then the calendars they name, as the start-up does it.
-AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) {
-  StartupHooks hooks;
+app::AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) {
+  app::StartupHooks hooks;
   hooks.showError = [&context](std::string_view text) { context.output.message(text); };
   addPlatformHooks(hooks, context.places);
   hooks.loadCalendar = [&context](std::string_view name) { context.calendars.loadCalendarFile(name); };
@@ -64,8 +64,8 @@ AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) 
   std::vector<std::string> parameters;
   if (options.previewDays) parameters.push_back("/x" + std::to_string(*options.previewDays));
   if (!options.configFile.empty()) parameters.push_back("/c" + options.configFile);
-  AppConfig config;
-  runStartup(config, parameters, hooks);
+  app::AppConfig config;
+  app::runStartup(config, parameters, hooks);
   return config;
 }
 
@@ -73,7 +73,7 @@ AppConfig readConfiguration(BatchContext& context, const BatchOptions& options) 
 // written, a shared lock; `reader` holds it); one that writes loads it as the windows do.
 storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& options,
                                    std::unique_ptr<storage::AppointmentFile>* reader) {
-  std::string found = searchOptionFile(options.file, ".TQ7", context.places);
+  std::string found = app::searchOptionFile(options.file, ".TQ7", context.places);
   // A name with a directory part comes back as it is, found or not; a missing file
   // is never created here.
   if (found.empty() || !platform::isExistingFile(found)) {
@@ -98,7 +98,7 @@ void printList(BatchContext& context, const appointments::AppointmentList& list)
 }  // namespace
 
 int runTodayCommand(BatchContext& context, const BatchOptions& options) {
-  const AppConfig config = readConfiguration(context, options);
+  const app::AppConfig config = readConfiguration(context, options);
   const calendar::DayNumber today = appointments::systemToday();
   AppointmentSession session(context, config, today);
   // Only the automatic transfer writes.
@@ -113,7 +113,7 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options) {
 }
 
 int runListCommand(BatchContext& context, const BatchOptions& options) {
-  const AppConfig config = readConfiguration(context, options);
+  const app::AppConfig config = readConfiguration(context, options);
   const calendar::DayNumber today = appointments::systemToday();
   AppointmentSession session(context, config, today);
 
@@ -150,4 +150,4 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
   return batchListed;
 }
 
-}  // namespace app
+}  // namespace batch

@@ -1,19 +1,19 @@
-#include "app/batch_mode.h"
+#include "batch/batch_mode.h"
 
 #include <cstdio>
 
-#include "app/batch_context.h"
+#include "batch/batch_context.h"
 #include "app/command_line.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "common/file_error.h"
 #include "platform/cp437.h"
 
-namespace app {
+namespace batch {
 
 void reportMissingFile(BatchContext& context, std::string_view name, std::string_view defaultExtension) {
   std::string shown(name);
-  if (!hasExtension(shown)) shown += defaultExtension;
+  if (!app::hasExtension(shown)) shown += defaultExtension;
   context.output.message(std::string("Datei "_cp) + shown + ": " +
                          common::fileErrorText(platform::dosFileNotFound) + "!");
 }
@@ -40,7 +40,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
   const BatchOptions& options = *parsed.options;
   switch (options.command) {
     case BatchCommand::version:
-      output.line(bannerLine());
+      output.line(app::bannerLine());
       return finish(output, batchListed);
     case BatchCommand::help: {
       const std::string text = batchHelpText();
@@ -58,7 +58,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
 
   BatchPrompter prompter(output, readSecret);
   common::ScopedPrompter installed(prompter);
-  BatchContext context{output, prompter, {}, currentSearchPlaces()};
+  BatchContext context{output, prompter, {}, app::currentSearchPlaces()};
   int code = batchFailed;
   switch (options.command) {
     case BatchCommand::today: code = runTodayCommand(context, options); break;
@@ -71,8 +71,8 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
 }
 
 int runBatchMode(const std::vector<std::string>& parameters) {
-  BatchOutput output(stdout, stderr, consoleIsUtf8());
+  BatchOutput output(stdout, stderr, app::consoleIsUtf8());
   return runBatchMode(parameters, output, readSecretFromTerminal);
 }
 
-}  // namespace app
+}  // namespace batch

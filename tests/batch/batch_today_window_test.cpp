@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/batch_mode.h"
-#include "app/batch_run.h"
+#include "batch/batch_mode.h"
+#include "batch/batch_run.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "app/subsystem_wiring.h"
@@ -30,8 +30,8 @@
 namespace app {
 namespace {
 
-using testing::day;
-using testing::Strings;
+using batch::testing::day;
+using batch::testing::Strings;
 
 class BatchTodayWindowTest : public testing::AppFixture {
  protected:
@@ -117,7 +117,7 @@ class BatchTodayWindowTest : public testing::AppFixture {
   }
 
   Strings batchLines(const std::string& name) {
-    const testing::BatchRun run = testing::runBatchInMemory({"--today", name});
+    const batch::testing::BatchRun run = batch::testing::runBatchInMemory({"--today", name});
     EXPECT_EQ(run.code, 0);
     return run.lines();
   }

@@ -1,6 +1,6 @@
 // The batch mode on real files in a temporary drive: what each command prints, its
 // exit code, and what it does with bad input.
-#include "app/batch_mode.h"
+#include "batch/batch_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_options.h"
-#include "app/batch_run.h"
+#include "batch/batch_options.h"
+#include "batch/batch_run.h"
 #include "appointments/appointment.h"
 #include "appointments/appointment_store.h"
 #include "platform/clock.h"
@@ -26,7 +26,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
-namespace app {
+namespace batch {
 namespace {
 
 using testing::day;
@@ -487,4 +487,4 @@ TEST_F(BatchModeTest, InfoGivesTheSixLinesWithoutMarks) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace batch

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 enum class BatchCommand { today, list, holidays, info, version, help };
 
@@ -35,4 +35,4 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters);
 // The help text of the batch mode (CP437, "\n" line ends).
 std::string batchHelpText();
 
-}  // namespace app
+}  // namespace batch
