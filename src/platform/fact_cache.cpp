@@ -1,5 +1,7 @@
 #include "platform/fact_cache.h"
 
+#include "platform/user_directories.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,13 +115,7 @@ void pruneOldEntries(std::string_view kind, const std::string& keep) {
 
 }  // namespace
 
-std::string factCacheDirectory() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/')
-    return std::string(xdg) + "/molvenda";
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-    return std::string(home) + "/.cache/molvenda";
-  return {};
-}
+std::string factCacheDirectory() { return userDirectory(UserDirectory::cache); }
 
 std::optional<std::vector<std::uint8_t>> readCachedFacts(std::string_view kind, const FileIdentity& source) {
   if (factCacheDirectory().empty()) return std::nullopt;
