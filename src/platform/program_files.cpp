@@ -1,0 +1,69 @@
+#include "platform/program_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos_file.h"
+#include "platform/dos_names.h"
+#include "platform/system_info.h"
+#include "platform/user_directories.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view configName = "MV4.CFG";
+
+bool isHostDirectory(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The DOS name of an existing host directory, ending in "\"; a spare drive letter
+// is mapped to it when it lies outside every drive. Empty when it is not there.
+std::string dosDirectoryOf(const std::string& hostDirectory) {
+  if (!isHostDirectory(hostDirectory)) return {};
+  std::string dos;
+  if (dosNameOfHostPath(hostDirectory, dos, true) != dosOk) return {};
+  if (dos.back() != '\\') dos += '\\';
+  return dos;
+}
+
+// May the user make, replace and delete the file there?
+bool mayWrite(const std::string& hostDirectory, std::string_view fileName) {
+  if (!isHostDirectory(hostDirectory) || ::access(hostDirectory.c_str(), W_OK | X_OK) != 0) return false;
+  const std::string file = hostDirectory + "/" + std::string(fileName);
+  struct stat st {};
+  return ::lstat(file.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && ::access(file.c_str(), W_OK) == 0);
+}
+
+}  // namespace
+
+std::string startupConfigFile() {
+  std::string current;
+  if (currentDirectory(current) == dosOk) {
+    if (current.back() != '\\') current += '\\';
+    if (isExistingFile(current + std::string(configName))) return current + std::string(configName);
+  }
+  // The per-user directory is only looked at, never made; its name is matched
+  // without regard to case, as in the other places.
+  if (const std::string user = dosDirectoryOf(userDirectory(UserDirectory::config));
+      !user.empty() && isExistingFile(user + std::string(configName)))
+    return user + std::string(configName);
+  std::string program;
+  if (programDirectory(program) == dosOk && isExistingFile(program + std::string(configName)))
+    return program + std::string(configName);
+  return {};
+}
+
+std::string settingsFileLocation(std::string_view fileName) {
+  std::string program;
+  const bool named = programDirectory(program) == dosOk;
+  if (named && mayWrite(programHostDirectory(), fileName)) return program + std::string(fileName);
+  if (const std::string user = dosDirectoryOf(ensureUserDirectory(UserDirectory::config)); !user.empty())
+    return user + std::string(fileName);
+  return named ? program + std::string(fileName) : std::string(fileName);
+}
+
+std::string userDataDirectoryName() { return dosDirectoryOf(userDirectory(UserDirectory::data)); }
+
+}  // namespace platform
