@@ -43,7 +43,12 @@ void readConfigFile(AppConfig& config, std::string_view name, bool report,
   if (!hasExtension(given)) given += ".CFG";
 
   std::string full = given;
-  if (!hasDirectoryPart(given)) full = searchOptionFile(given, ".CFG", places);
+  if (!hasDirectoryPart(given)) {
+    // Configuration files are not among the user's data files.
+    SearchPlaces configPlaces = places;
+    configPlaces.userDataDirectory.clear();
+    full = searchOptionFile(given, ".CFG", configPlaces);
+  }
   if (full.empty() || !platform::isExistingFile(full)) {
     if (report && showError)
       showError(std::string("Konfigurationsdatei "_cp) + given + " nicht gefunden!");

@@ -9,7 +9,8 @@
 namespace app {
 
 // Reads the file and applies each non-empty line. A name without an extension gets
-// ".CFG"; a name without a directory part is searched for. With report set, a missing
+// ".CFG"; a name without a directory part is searched for in the current directory,
+// the program directory and along PATH. With report set, a missing
 // file is shown as "Konfigurationsdatei <name> nicht gefunden!". Open and read errors
 // go through the file-error dialog of the current prompter.
 void readConfigFile(AppConfig& config, std::string_view name, bool report,

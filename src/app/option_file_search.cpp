@@ -32,8 +32,8 @@ std::string searchOptionFile(std::string_view name, std::string_view defaultExte
     if (!current.empty() && current.back() != '\\') current += '\\';
     if (platform::isExistingFile(current + full)) return current + full;
   }
-  if (!places.programDirectory.empty() && platform::isExistingFile(places.programDirectory + full))
-    return places.programDirectory + full;
+  for (const std::string* dir : {&places.userDataDirectory, &places.programDirectory})
+    if (!dir->empty() && platform::isExistingFile(*dir + full)) return *dir + full;
   for (const auto& dir : places.pathDirectories)
     if (platform::isExistingFile(dir + full)) return dir + full;
   return {};

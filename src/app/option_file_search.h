@@ -1,5 +1,6 @@
 // Where files named in options and configuration lines are looked for: the current
-// directory, the program directory, then each directory of PATH.
+// directory, the per-user data directory (the user's own appointment files and
+// calendars), the program directory, then each directory of PATH.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace app {
 struct SearchPlaces {
   std::string programDirectory;           // DOS name, ending with "\"
   std::vector<std::string> pathDirectories;  // DOS names, in PATH order
+  std::string userDataDirectory;          // DOS name, ending with "\"; empty when there is none
 };
 
 // Splits a ";"-separated DOS PATH; each entry gets a "\" unless it ends in "\" or ":".

@@ -4,6 +4,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
+#include "platform/program_files.h"
 #include "platform/system_info.h"
 
 namespace app {
@@ -12,6 +13,7 @@ SearchPlaces currentSearchPlaces() {
   SearchPlaces places;
   if (platform::programDirectory(places.programDirectory) != platform::dosOk)
     places.programDirectory.clear();
+  places.userDataDirectory = platform::userDataDirectoryName();
   places.pathDirectories = splitDosPath(platform::dosPath());
   return places;
 }
@@ -21,6 +23,7 @@ void addPlatformHooks(StartupHooks& hooks, const SearchPlaces& places) {
                                                                  std::string_view name, bool report) {
     readConfigFile(config, name, report, places, showError);
   };
+  hooks.startupConfigFile = [] { return platform::startupConfigFile(); };
   hooks.absoluteInCurrentDirectory = [](std::string_view name) {
     std::string absolute;
     if (platform::makeAbsolute(name, absolute) != platform::dosOk) return std::string(name);

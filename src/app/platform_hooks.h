@@ -9,10 +9,12 @@
 
 namespace app {
 
-// Where the program looks for files: its own directory, then PATH.
+// Where the program looks for files: the per-user data directory, its own directory,
+// then PATH.
 SearchPlaces currentSearchPlaces();
 
-// Fills readConfigFile, absoluteInCurrentDirectory, searchOptionFile and fileExists.
+// Fills readConfigFile, startupConfigFile, absoluteInCurrentDirectory, searchOptionFile
+// and fileExists.
 // Set showError first (the configuration reader takes a copy); the hooks keep a
 // reference to places.
 void addPlatformHooks(StartupHooks& hooks, const SearchPlaces& places);

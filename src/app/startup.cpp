@@ -57,8 +57,9 @@ StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& par
     return hooks.searchOptionFile ? hooks.searchOptionFile(name, ext) : std::string();
   };
 
-  // The default file, silently, in the current directory only.
-  if (hooks.readConfigFile) hooks.readConfigFile(config, absolute("MV4.CFG"), false);
+  // The default file, silently, from the first of its places that has one.
+  if (hooks.readConfigFile && hooks.startupConfigFile)
+    if (const std::string name = hooks.startupConfigFile(); !name.empty()) hooks.readConfigFile(config, name, false);
 
   for (const auto& parameter : parameters)
     if (parseParameter(config, parameter, hooks.showError) == ParameterResult::showUsage)

@@ -17,6 +17,8 @@ struct StartupHooks {
   ShowError showError;
   // Reads one configuration file into the settings (report: a missing file is shown).
   std::function<void(AppConfig&, std::string_view name, bool report)> readConfigFile;
+  // The MV4.CFG read first, or empty when there is none.
+  std::function<std::string()> startupConfigFile;
   // "MV4.CFG" made absolute in the current directory.
   std::function<std::string(std::string_view name)> absoluteInCurrentDirectory;
   // Full name of a file named in an option, or empty when it is nowhere.

@@ -26,12 +26,13 @@ class ConfigFileTest : public ::testing::Test {
   support::TempDrive work;   // the current directory
   support::TempDrive prog;   // the program directory
   support::TempDrive onPath;
+  support::TempDrive data;   // the per-user data directory
   support::ScopedCurrentDirectory cd{work.hostRoot()};
   common::ScriptedPrompter script;
   common::ScopedPrompter installed{script};
   std::vector<std::string> errors;
   ShowError showError = [this](std::string_view t) { errors.emplace_back(t); };
-  SearchPlaces places{prog.root(), {onPath.root()}};
+  SearchPlaces places{prog.root(), {onPath.root()}, data.root()};
 };
 
 TEST_F(ConfigFileTest, ReadsLinesWithCrLfCommentsAndCtrlZ) {
@@ -91,6 +92,41 @@ TEST_F(ConfigFileTest, NameWithoutDirectoryIsSearchedInOrder) {
   readConfigFile(c, "EXTRA.CFG", true, places, showError);
   EXPECT_EQ(c.previewDays, 9) << "the current directory comes first";
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ConfigFileTest, ConfigurationFilesAreNotLookedForAmongTheUsersData) {
+  writeHost(data.host("EXTRA.CFG"), "Voranzeige=7\n");
+  AppConfig c;
+  readConfigFile(c, "extra", true, places, showError);
+  EXPECT_EQ(c.previewDays, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Konfigurationsdatei extra.CFG nicht gefunden!");
+}
+
+// The user's own files (the per-user data directory) come after the current
+// directory and before the shipped ones and PATH.
+TEST_F(ConfigFileTest, OptionFilesAreSearchedInTheUsersDataBeforeTheProgramDirectory) {
+  struct Case {
+    std::vector<const support::TempDrive*> holding;
+    const support::TempDrive* found;
+  };
+  const Case cases[] = {
+      {{&work, &data, &prog, &onPath}, &work},
+      {{&data, &prog, &onPath}, &data},
+      {{&prog, &onPath}, &prog},
+      {{&onPath}, &onPath},
+      {{}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const support::TempDrive* d : {&work, &data, &prog, &onPath}) ::unlink(d->host("PRIVAT.TQ7").c_str());
+    for (const support::TempDrive* d : c.holding) writeHost(d->host("PRIVAT.TQ7"), "");
+    EXPECT_EQ(searchOptionFile("PRIVAT", ".TQ7", places), c.found ? c.found->root() + "PRIVAT.TQ7" : "")
+        << c.holding.size();
+  }
+  SearchPlaces noData = places;
+  noData.userDataDirectory.clear();
+  writeHost(prog.host("BAYERN.CX3"), "");
+  EXPECT_EQ(searchOptionFile("BAYERN", ".CX3", noData), prog.root() + "BAYERN.CX3") << "no data directory: skipped";
 }
 
 TEST_F(ConfigFileTest, UnreadableFileGoesThroughTheRetryLoop) {

@@ -20,6 +20,7 @@ struct World {
   std::set<std::string> dueToday;
   bool monochrome = false;
   bool driverLoads = true;
+  std::string startupConfig = "D:\\WORK\\MV4.CFG";  // where the platform found MV4.CFG
   std::vector<std::string> log;
 
   StartupHooks hooks() {
@@ -31,6 +32,7 @@ struct World {
       if (it == configFiles.end()) return;
       for (const auto& line : it->second) applyConfigLine(c, line, {});
     };
+    h.startupConfigFile = [this] { return startupConfig; };
     h.absoluteInCurrentDirectory = [](std::string_view n) { return "D:\\WORK\\" + std::string(n); };
     h.searchOptionFile = [this](std::string_view n, std::string_view ext) {
       std::string full(n);
@@ -134,6 +136,22 @@ TEST(RunStartup, NothingDueEndsBeforeWholeFiles) {
   AppConfig config;
   EXPECT_EQ(runStartup(config, {"/hTERMINE", "/gALLES"}, w.hooks()), StartupOutcome::nothingDueToday);
   EXPECT_EQ(w.log, std::vector<std::string>{"config D:\\WORK\\MV4.CFG"}) << "no message for a missing today file";
+}
+
+TEST(RunStartup, MV4CfgComesFromWhereThePlatformFoundIt) {
+  World w;
+  w.startupConfig = "C:\\HOME\\ME\\.CONFIG\\MOLVENDA\\MV4.CFG";
+  w.configFiles[w.startupConfig] = {"Voranzeige=4"};
+  AppConfig a;
+  runStartup(a, {}, w.hooks());
+  EXPECT_EQ(a.previewDays, 4);
+  EXPECT_EQ(w.log, std::vector<std::string>{"config " + w.startupConfig});
+
+  World none;
+  none.startupConfig.clear();
+  AppConfig b;
+  runStartup(b, {"/cEXTRA"}, none.hooks());
+  EXPECT_EQ(none.log, std::vector<std::string>{"config EXTRA report"}) << "no MV4.CFG anywhere: nothing read, no message";
 }
 
 TEST(RunStartup, ManyLinesIgnoredOnMonochrome) {

@@ -8,7 +8,7 @@ source "$MOLVENDA_E2E_LIB"
 
 scripts="$(cd "$(dirname "$0")/../.." && pwd)/scripts"
 export HOME="$E2E_TMP/home"
-unset XDG_DATA_HOME XDG_BIN_HOME XDG_CACHE_HOME MV4DIR
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_BIN_HOME XDG_CACHE_HOME MV4DIR
 mkdir -p "$HOME"
 share="$HOME/.local/share/molvenda"
 cmd="$HOME/.local/bin/molvenda"

@@ -8,6 +8,9 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/molvenda-e2e.XXXXXX")
 E2E_SOCKET="$E2E_TMP/tmux.sock"
 E2E_SESSION=e2e
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# Per-user directories of the test's own, empty: the configuration of the person
+# running the tests never takes part.
+export XDG_CONFIG_HOME="$E2E_TMP/user/config" XDG_DATA_HOME="$E2E_TMP/user/data"
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 
