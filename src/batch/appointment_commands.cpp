@@ -7,6 +7,7 @@
 
 #include "batch/batch_context.h"
 #include "batch/batch_mode.h"
+#include "batch/plain_calendar.h"
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "appointments/appointment_hooks.h"
@@ -28,13 +29,14 @@ namespace {
 // The hooks of the appointment logic point into the context while a command runs.
 class AppointmentSession {
  public:
-  AppointmentSession(BatchContext& context, const app::AppConfig& config, calendar::DayNumber today) {
+  AppointmentSession(BatchContext& context, const app::AppConfig& config, calendar::DayNumber today)
+      : shown_(&context.calendars) {
     appointments::AppointmentHooks& hooks = appointments::appointmentHooks();
     saved_ = hooks;
     savedToday_ = appointments::todaySettings();
     hooks.calendars = &context.calendars;
-    hooks.displayText = [&context, today](const appointments::Appointment& a) {
-      return calendar_views::expandPlaceholders(a.record.text, a.record, context.calendars, today,
+    hooks.displayText = [this, today](const appointments::Appointment& a) {
+      return calendar_views::expandPlaceholders(a.record.text, a.record, *shown_, today,
                                                 calendar_views::TextOrigin::ownText);
     };
     appointments::todaySettings().autoTransfer = [v = config.autoTransfer] { return v; };
@@ -48,9 +50,21 @@ class AppointmentSession {
     appointments::todaySettings() = savedToday_;
   }
 
+  // Before the lines are written: without a loaded calendar they show Gregorian
+  // dates and the German names in their placeholders. What is due or found was
+  // decided before, without it (no day is free then).
+  void showDatesEvenWithoutCalendar() {
+    if (!shown_->empty()) return;
+    plain_.addCalendar(plainGermanCalendar());
+    shown_ = &plain_;
+    appointments::appointmentHooks().calendars = &plain_;
+  }
+
  private:
   appointments::AppointmentHooks saved_;
   appointments::TodaySettings savedToday_;
+  calendar::CalendarSet* shown_;
+  calendar::CalendarSet plain_;
 };
 
 // MV4.CFG in the current directory, then the --config file like "/c" (and --preview
@@ -108,6 +122,7 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options) {
   appointments::AppointmentList list;
   list.file = file;
   appointments::loadTodayList(list, config.previewDays, config.autoTransfer, !options.past, options.past);
+  session.showDatesEvenWithoutCalendar();
   printList(context, list);
   return list.empty() ? batchNothing : batchListed;
 }
@@ -118,7 +133,7 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
   AppointmentSession session(context, config, today);
 
   // Dates as the date dialogs read them, in the main calendar.
-  std::unique_ptr<calendar::CalendarDefinition> scratch = calendar::CalendarSet::createEmptyCalendar('G');
+  std::unique_ptr<calendar::CalendarDefinition> scratch = plainGermanCalendar();
   calendar::CalendarDefinition* dates = context.calendars.mainCalendar();
   if (dates == nullptr) dates = scratch.get();
   calendar::DayNumber from = 0, to = appointments::openEndDay;
@@ -141,6 +156,7 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
     list.textPattern = common::compilePattern(*options.text, list.ignoreCase);
   }
   const bool whole = appointments::loadPeriod(list, from, to, list.textPattern, list.ignoreCase);
+  session.showDatesEvenWithoutCalendar();
   printList(context, list);
   if (!whole) return batchFailed;
   if (list.empty()) {

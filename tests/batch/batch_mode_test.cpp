@@ -220,8 +220,9 @@ TEST_F(BatchModeTest, TodayListsTodayAndWhatAsksToBeAnnounced) {
       {germanCalendar, {"--past"}, plus({" 1.10. 2025, 08:00 Gestern"}, {" 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
       // Asked for in the configuration, the question is answered "no".
       {germanCalendar + "FRAGEZURUECKLIEGENDE=1\r\n", {}, plus({}, {" 6.10. 2025, 09:15 Montag, ein Werktag voraus"})},
-      // Without a calendar the list window shows day numbers.
-      {"", {}, {"    2460951, 14:30 Zahnarzt", "    2460951,       Müll rausstellen", "    2460952, 10:00 Morgen mit Voranzeige"}},
+      // Without a calendar no day is free, and the lines still show dates (the list
+      // window shows day numbers then).
+      {"", {}, due},
   };
   for (const Case& c : cases) {
     writeHostFile("MV4.CFG", c.config);
@@ -373,6 +374,83 @@ TEST_F(BatchModeTest, PasswordComesFromTheTerminalOnly) {
   EXPECT_EQ(wrong.code, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_NE(wrong.err.find("Pech gehabt!"), std::string::npos) << wrong.err;
+}
+
+// ---- where the configuration and the files are found
+
+// No MV4.CFG anywhere: Gregorian dates, and the placeholders that need a calendar
+// get its German names.
+TEST_F(BatchModeTest, WithoutAnyCalendarDatesAndNamesAreGregorian) {
+  platform::ScopedClock clock(thursday);
+  std::filesystem::remove(drive.host("MV4.CFG"));
+  makeFile("PRIVAT", {{day(2, 10, 2025), 9, 0, "Teambesprechung (%DWT, %DT. %DMT; heute %AWT:2)"},
+                      {day(1, 3, 2026), -1, 0, "%DWT im %DMT, Tag %DTIJ"}});
+  const Strings lines = {" 2.10. 2025, 09:00 Teambesprechung (Donnerstag, 2. Oktober; heute Do)",
+                         " 1. 3. 2026,       Sonntag im März, Tag 60"};
+  Outcome list = run({"--list", "PRIVAT"});
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.lines(), lines);
+  EXPECT_EQ(list.err, "");
+  Outcome today = run({"--today", "PRIVAT"});
+  EXPECT_EQ(today.lines(), Strings{lines[0]});
+  // Month names can be typed then too.
+  EXPECT_EQ(run({"--list", "PRIVAT", "--from", "1. März 2026"}).lines(), Strings{lines[1]});
+}
+
+TEST_F(BatchModeTest, ConfigurationFromThePerUserDirectory) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  std::filesystem::remove(drive.host("MV4.CFG"));
+  support::TempDrive configHome;
+  support::ScopedEnv config("XDG_CONFIG_HOME", configHome.hostRoot());
+  std::filesystem::create_directory(configHome.host("molvenda"));
+  support::writeHostFile(configHome.host("molvenda/MV4.CFG"), germanCalendar);
+  const Strings withGerman = {" 2.10. 2025, 14:30 Zahnarzt", " 2.10. 2025,       Müll rausstellen",
+                              " 3.10. 2025, 10:00 Morgen mit Voranzeige",
+                              " 6.10. 2025, 09:15 Montag, ein Werktag voraus"};
+  EXPECT_EQ(run({"--today", "PRIVAT"}).lines(), withGerman) << "DEUTSCH loaded: Friday is free";
+  // A directory called MV4.CFG in the current directory is passed over.
+  std::filesystem::create_directory(drive.host("MV4.CFG"));
+  Outcome passedOver = run({"--today", "PRIVAT"});
+  EXPECT_EQ(passedOver.lines(), withGerman);
+  EXPECT_EQ(passedOver.err, "");
+  std::filesystem::remove(drive.host("MV4.CFG"));
+  // The one in the current directory wins.
+  writeHostFile("MV4.CFG", "LADEKALENDER=ENGLAND\r\n");
+  EXPECT_EQ(run({"--today", "PRIVAT"}).lines().size(), 3u);
+}
+
+TEST_F(BatchModeTest, ABrokenConfigurationPlaceLeavesTheDefaults) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", week());
+  std::filesystem::remove(drive.host("MV4.CFG"));
+  writeHostFile("plain", "x");
+  for (const std::string& variable : {drive.host("plain"), drive.host("nowhere")}) {
+    support::ScopedEnv config("XDG_CONFIG_HOME", variable);
+    Outcome r = run({"--today", "PRIVAT"});
+    EXPECT_EQ(r.code, 0) << variable;
+    EXPECT_EQ(r.lines().size(), 3u) << variable;
+    EXPECT_EQ(r.err, "") << variable;
+  }
+}
+
+// Appointment files and calendars named without a directory are found among the
+// user's data too.
+TEST_F(BatchModeTest, FilesAreFoundInThePerUserDataDirectory) {
+  platform::ScopedClock clock(thursday);
+  support::TempDrive dataHome;
+  support::ScopedEnv data("XDG_DATA_HOME", dataHome.hostRoot());
+  std::filesystem::create_directory(dataHome.host("molvenda"));
+  makeFile("PRIVAT", {{day(2, 10, 2025), 14, 30, "Zahnarzt"}});
+  for (const char* name : {"PRIVAT.TQ7", "PRIVAT.TDX"})
+    std::filesystem::rename(drive.host(name), dataHome.host(std::string("molvenda/") + name));
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", dataHome.host("molvenda/MEINS.CX3"));
+  Outcome list = run({"--list", "privat"});
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.lines(), Strings{" 2.10. 2025, 14:30 Zahnarzt"});
+  Outcome holidays = run({"--holidays", "MEINS", "2025"});
+  EXPECT_EQ(holidays.code, 0) << holidays.err;
+  EXPECT_EQ(holidays.lines().front(), "01.01.2025 * Neujahr");
 }
 
 // ---- --list
