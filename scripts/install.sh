@@ -6,11 +6,14 @@
 #                              MV4.CFG (read with "--config MV4" from anywhere)
 #   ~/.local/bin/molvenda      the command (a link; the program finds its directory
 #                              through it, so "molvenda /hPRIVAT" works anywhere)
+#   ~/.config/molvenda/MV4.CFG a starter configuration that loads the German calendar
+#                              DEUTSCH, read from any directory without an MV4.CFG of
+#                              its own; only when there is none (in any spelling)
 # Usage: scripts/install.sh [BUILD_DIR]   (default: build; run scripts/build.sh first)
-# XDG_DATA_HOME and XDG_BIN_HOME move the two places. Files of the user in the
-# program directory (appointment files, MV4.CFG) are never overwritten; the demo file
-# only when it is not there yet. scripts/uninstall.sh removes what this put there and
-# nobody changed since.
+# XDG_DATA_HOME, XDG_BIN_HOME and XDG_CONFIG_HOME move the three places. Files of the
+# user in the program directory (appointment files, MV4.CFG) and the user's
+# configuration are never overwritten; the demo file only when it is not there yet.
+# scripts/uninstall.sh removes what this put there and nobody changed since.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +23,10 @@ data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 bin_home=${XDG_BIN_HOME:-$HOME/.local/bin}
 target="$data_home/molvenda"
 manifest="$target/.installed"
+config_home=${XDG_CONFIG_HOME:-$HOME/.config}
+[[ "$config_home" == /* ]] || config_home=$HOME/.config
+config_dir="$config_home/molvenda"
+starter="$source_dir/data/starter/MV4.CFG"
 
 if [[ ! -x "$program_dir/molvenda" ]]; then
   echo "install.sh: no program in $program_dir - build first (scripts/build.sh)" >&2
@@ -60,6 +67,24 @@ rm -f "$manifest.new"
 
 ln -sfn "$target/molvenda" "$bin_home/molvenda"
 echo "Molvenda installed in $target"
+
+# The starter configuration: made beside its place and moved there without
+# replacing anything; .installed-config keeps its checksum and place, so that the
+# uninstall can tell it from one the user changed.
+shopt -s nullglob nocaseglob
+existing=("$config_dir"/[m]v4.cfg)  # the bracket makes it a pattern
+shopt -u nullglob nocaseglob
+if ((${#existing[@]} == 0)) && [[ ! -L "$config_dir/MV4.CFG" ]]; then
+  if (umask 077 && mkdir -p "$config_dir") 2>/dev/null && [[ -d "$config_dir" && -w "$config_dir" ]] &&
+    cp "$starter" "$config_dir/.MV4.CFG.new" && mv -n "$config_dir/.MV4.CFG.new" "$config_dir/MV4.CFG" &&
+    [[ ! -e "$config_dir/.MV4.CFG.new" ]]; then
+    echo "$(sha256sum <"$config_dir/MV4.CFG" | cut -c1-64)  $config_dir/MV4.CFG" >"$target/.installed-config"
+    echo "Configuration: $config_dir/MV4.CFG"
+  else
+    rm -f "$config_dir/.MV4.CFG.new" 2>/dev/null || true
+    echo "Note: no starter configuration in $config_dir (cannot be written there)" >&2
+  fi
+fi
 echo "Command: $bin_home/molvenda"
 case ":$PATH:" in
   *":$bin_home:"*) ;;

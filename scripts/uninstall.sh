@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Removes what scripts/install.sh installed for the current user: the files listed in
 # ~/.local/share/molvenda/.installed (the program's files, the demo file DEMO.TQ7
-# with its index and MV4.CFG) that are still as installed, the link
+# with its index and MV4.CFG) that are still as installed, the starter configuration
+# ~/.config/molvenda/MV4.CFG when it is still as installed, the link
 # ~/.local/bin/molvenda, and the tables --today keeps in ~/.cache/molvenda. Files the
 # user made or changed there (appointment files, an edited MV4.CFG or demo file,
-# backups) stay; the directory goes when it is empty.
+# backups) stay; the directories go when they are empty.
 set -euo pipefail
 
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
@@ -31,6 +32,22 @@ while IFS= read -r line; do
     kept+=("$name")
   fi
 done <"$manifest"
+# The starter configuration, at the place it was installed to.
+config_record="$target/.installed-config"
+if [[ -f "$config_record" ]]; then
+  line=$(head -1 "$config_record")
+  sum=${line:0:64}
+  config=${line:66}
+  if [[ "$config" == /*/MV4.CFG && -f "$config" && ! -L "$config" ]]; then
+    if [[ "$(sha256sum <"$config" | cut -c1-64)" == "$sum" ]]; then
+      rm -f "$config"
+      rmdir "$(dirname "$config")" 2>/dev/null || true
+    else
+      kept+=("$config")
+    fi
+  fi
+  rm -f "$config_record"
+fi
 if ((${#kept[@]} > 0)); then echo "Changed since the installation, kept: ${kept[*]}"; fi
 # The tables --today derived from appointment files; made again whenever needed.
 cache_home=${XDG_CACHE_HOME:-$HOME/.cache}

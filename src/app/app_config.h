@@ -33,6 +33,8 @@ struct AppConfig {
   bool desktopAutoStore = false;
   bool askForPastAppointments = false;
   std::string noteEditorPath;
+
+  friend bool operator==(const AppConfig&, const AppConfig&) = default;
 };
 
 // Shows an error box (CP437 text; a leading character 3 centres it).

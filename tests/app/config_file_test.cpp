@@ -94,6 +94,20 @@ TEST_F(ConfigFileTest, NameWithoutDirectoryIsSearchedInOrder) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The configuration the installation gives a new user loads the German calendar and
+// leaves everything else at its default.
+TEST_F(ConfigFileTest, TheStarterConfigurationLoadsDeutschOnly) {
+  std::ifstream in(MOLVENDA_SOURCE_DIR "/data/starter/MV4.CFG", std::ios::binary);
+  ASSERT_TRUE(in) << "no starter configuration";
+  writeHost(work.host("MV4.CFG"), std::string(std::istreambuf_iterator<char>(in), {}));
+  AppConfig c;
+  readConfigFile(c, work.dos("MV4.CFG"), false, places, showError);
+  AppConfig expected;
+  expected.calendarsToLoad = {"DEUTSCH"};
+  EXPECT_EQ(c, expected);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ConfigFileTest, ConfigurationFilesAreNotLookedForAmongTheUsersData) {
   writeHost(data.host("EXTRA.CFG"), "Voranzeige=7\n");
   AppConfig c;
