@@ -109,6 +109,10 @@ class CalendarDefinition {
   bool isWeekendDay(int weekday) const;
   bool isFreeDayNumber(DayNumber n) const;
   std::string describeRule(int ruleIndex) const;
+  // The year when it is a common year, else the next one (the one before at the end
+  // of the range): the year in which the dates of date and weekday rules are shown
+  // and typed, so that a day of the year means the same date in every year.
+  int commonYearNear(int year) const;
   // Lines " 6. 1.: name" for the holidays of the current date's month.
   bool listHolidaysOfMonth(std::vector<std::string>& lines) const;
 

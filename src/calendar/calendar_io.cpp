@@ -99,9 +99,15 @@ bool saveCalendar(CalendarDefinition& cal, bool ask) {
     return false;
   }
   // The previous version stays as <name>.BAK.
+  const bool hadFile = common::fileExists(name);
   if (common::prepareOverwrite(name, false) != common::cmOK) return false;
-  if (common::withRetry(name, [&] { return platform::writeWholeFile(name, bytes); }) != platform::dosOk)
+  if (common::withRetry(name, [&] { return platform::writeWholeFile(name, bytes); }) != platform::dosOk) {
+    // The new contents never replace the file half-written; when the writing is given
+    // up, the previous version goes back under its own name.
+    const std::string backup = common::withExtension(name, ".BAK");
+    if (hadFile && !common::fileExists(name) && common::fileExists(backup)) platform::renameFile(backup, name);
     return false;
+  }
   cal.setModified(false);
   return true;
 }

@@ -17,16 +17,21 @@ std::string distanceText(int value) {
 }
 }  // namespace
 
+int CalendarDefinition::commonYearNear(int year) const {
+  while (isLeapYear(year)) {
+    if (!addYears(1, year) && !addYears(-1, year)) break;
+  }
+  return year;
+}
+
 std::string CalendarDefinition::describeRule(int ruleIndex) const {
   if (ruleIndex < 0 || static_cast<std::size_t>(ruleIndex) >= holidayRules_.size()) return {};
   const HolidayRuleRecord& r = holidayRules_[static_cast<std::size_t>(ruleIndex)].rule;
 
   // Dates are shown in a common year: the current one, or the nearest one after it.
-  int d, m, commonYear;
-  getCurrentDate(d, m, commonYear);
-  while (isLeapYear(commonYear)) {
-    if (!addYears(1, commonYear) && !addYears(-1, commonYear)) break;
-  }
+  int d, m, y;
+  getCurrentDate(d, m, y);
+  const int commonYear = commonYearNear(y);
   auto dayMonth = [&](int value) {
     int day, month;
     dateOfDayOfYear(value, day, month, commonYear);

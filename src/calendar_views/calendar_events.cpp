@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "textui/application.h"
-
 namespace calendar_views {
 
 namespace {
@@ -14,9 +12,7 @@ calendar::DayNumber lastChosenDate() { return lastChosen; }
 void setLastChosenDate(calendar::DayNumber date) { lastChosen = date; }
 
 void announce(textui::Command command, calendar::CalendarDefinition* calendar) {
-  textui::Application* app = textui::Application::current();
-  if (app == nullptr || app->desktop() == nullptr) return;
-  textui::message(app->desktop(), textui::evBroadcast, command, calendar);
+  calendar::announceCalendar(command, calendar);
 }
 
 void setClampedDate(calendar::CalendarDefinition& cal, int day, int month, int year) {

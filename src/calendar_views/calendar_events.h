@@ -2,15 +2,16 @@
 // program-wide last chosen date, and the help contexts of the calendar windows.
 #pragma once
 
+#include "calendar/calendar_broadcasts.h"
 #include "calendar/calendar_definition.h"
 #include "textui/commands.h"
 
 namespace calendar_views {
 
 // Broadcasts; each carries the calendar object as its information.
-inline constexpr textui::Command cmCalendarChanged = 1015;     // current date or contents changed
-inline constexpr textui::Command cmCalendarQuery = 1016;       // which window shows this calendar?
-inline constexpr textui::Command cmCalendarEdited = 1023;      // names or rules edited
+using calendar::cmCalendarChanged;  // current date or contents changed
+using calendar::cmCalendarQuery;    // which window shows this calendar?
+using calendar::cmCalendarEdited;   // names or rules edited
 inline constexpr textui::Command cmCalendarDateChosen = 1025;  // a day was chosen
 inline constexpr textui::Command cmTakeOverDate = 1026;        // "~D~atum übernehmen" pressed
 // Asks the window in the information to close (its holiday list ran out of memory).

@@ -31,15 +31,6 @@ std::string calendarWindowTitle(const calendar::CalendarDefinition& cal, char ki
   return cal.fileName() + " (" + kind + ")";
 }
 
-std::string fitCalendarTitle(const std::string& title, int maxSize) {
-  if (maxSize <= 0) return {};
-  std::size_t room = static_cast<std::size_t>(maxSize);
-  if (title.size() <= room) return title;
-  for (std::size_t pos = title.find('\\'); pos != std::string::npos; pos = title.find('\\', pos + 1))
-    if (title.size() - pos + 3 <= room) return "..." + title.substr(pos);
-  return title.substr(0, room);
-}
-
 CalendarWindow::CalendarWindow(textui::Point origin, calendar::CalendarDefinition& cal)
     : Window(textui::Rect(origin.x, origin.y, origin.x + kWidth, origin.y + kHeight), calendarWindowTitle(cal, 'K')),
       calendar_(&cal) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "calendar/calendar_definition.h"
+#include "calendar/calendar_window_title.h"
 #include "textui/window.h"
 
 namespace calendar_views {
@@ -25,9 +26,8 @@ textui::Window* openWith(const WindowOpener& open, std::unique_ptr<textui::Windo
 
 // The window frame title of a calendar: its file name and the kind letter.
 std::string calendarWindowTitle(const calendar::CalendarDefinition& calendar, char kind);
-// A title cut to the room the frame has: leading directories give way first
-// ("...\DEUTSCH.CX3 (K)"), so that the file name and the kind letter stay visible.
-std::string fitCalendarTitle(const std::string& title, int maxSize);
+// A title cut to the room the frame has (calendar_window_title.h).
+using calendar::fitCalendarTitle;
 
 class CalendarWindow : public textui::Window {
  public:
