@@ -57,8 +57,7 @@ MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLine
   hooks.hasMainCalendar = [this] { return calendars.mainCalendar() != nullptr; };
   hooks.saveChangedCalendars = [this] { calendars.offerToSaveModified(); };
   calendars.closeWindowsOf = [this](calendar::CalendarDefinition* c) { closeWindowsOf(c); };
-  notYetBuilt = {cmImport,      cmExport,       cmPrintYearCalendar, cmPrintDailyOverview,
-                 cmPrintMarked, cmPrintAll,     cmMonthTimes,        cmMonthCount};
+  notYetBuilt = {cmImport, cmExport, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll};
   initialize();
   common::setOutOfMemoryHandler([this] { outOfMemory(); });
 
@@ -267,11 +266,6 @@ void MainApplication::handleEvent(Event& event) {
   }
   auto handler = commandHandlers.find(command);
   if (handler == commandHandlers.end() || !handler->second) return;
-  // The month overviews of an appointment list are the list's own.
-  if ((command == cmMonthTimes || command == cmMonthCount) && hooks.windowKind &&
-      desktop() != nullptr && desktop()->current() != nullptr &&
-      hooks.windowKind(desktop()->current()) == FocusedWindowKind::appointmentList)
-    return;
   clearEvent(event);
   handler->second();
 }

@@ -69,7 +69,7 @@ class MainApplication : public textui::Application {
   // other subsystems that point into it are taken back here).
   std::vector<std::function<void()>> atDestruction;
   // Commands whose windows and jobs are not part of this program yet (printing,
-  // import and export, the month overviews): greyed whatever the command groups say,
+  // import and export): greyed whatever the command groups say,
   // until the subsystem that carries them out removes them here when it is wired.
   std::set<textui::Command> notYetBuilt;
   // The command a right-button press gives (0: none; 1001, 123, 1005 or 117).

@@ -8,8 +8,14 @@
 #include "appointments/loaded_files.h"
 #include "appointments/open_lists.h"
 #include "appointments/today_list.h"
+#include "appointments/appointment_list_view.h"
+#include "appointments/appointment_list_window.h"
+#include "calendar/holiday_rule_dialog.h"
+#include "calendar/name_list_window.h"
+#include "calendar/weekend_dialog.h"
 #include "calendar_views/calendar_window.h"
 #include "calendar_views/date_picker.h"
+#include "calendar_views/month_overview_commands.h"
 #include "calendar_views/placeholders.h"
 #include "calendar_views/date_calculation_window.h"
 #include "platform/dos_file.h"
@@ -50,6 +56,46 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
   startup.showCalendar = [&application, open](std::string_view name) {
     if (calendar::CalendarDefinition* c = application.calendars.loadCalendarFile(name))
       calendar_views::openCalendarWindow(*c, {1, 1}, open);
+  };
+}
+
+// The calendar editing windows and dialogs, after the calendar choice.
+void wireCalendarEditing(MainApplication& application) {
+  calendar::EditWindowOpener open = [&application](std::unique_ptr<textui::Window> window) {
+    return application.openWindow(std::move(window));
+  };
+  auto edit = [&application](std::function<void(calendar::CalendarDefinition&)> run) {
+    return [&application, run] {
+      if (calendar::CalendarDefinition* c = application.calendars.chooseCalendar()) run(*c);
+    };
+  };
+  application.commandHandlers[cmEditWeekdays] = edit([open](auto& c) { calendar::editWeekdayNames(c, open); });
+  application.commandHandlers[cmEditMonths] = edit([open](auto& c) { calendar::editMonthNames(c, open); });
+  application.commandHandlers[cmEditHolidays] = edit([open](auto& c) { calendar::editHolidays(c, open); });
+  application.commandHandlers[cmEditWeekend] = edit([](auto& c) { calendar::editWeekend(c); });
+}
+
+// The month overviews of an appointment file: from its list window, or the overview
+// in front for another month.
+void wireMonthOverviews(MainApplication& application) {
+  calendar_views::WindowOpener open = [&application](std::unique_ptr<textui::Window> window) {
+    return application.openWindow(std::move(window));
+  };
+  auto show = [&application, open](calendar_views::OverviewKind kind) {
+    return [&application, open, kind] {
+      textui::View* front = application.desktop() != nullptr ? application.desktop()->current() : nullptr;
+      appointments::AppointmentListView* list = appointments::listViewOf(front);
+      calendar_views::showMonthOverview(kind, list != nullptr ? list->file() : nullptr,
+                                        application.calendars.mainCalendar(), open);
+    };
+  };
+  application.commandHandlers[cmMonthCount] = show(calendar_views::OverviewKind::counts);
+  application.commandHandlers[cmMonthTimes] = show(calendar_views::OverviewKind::times);
+  auto previousKind = application.hooks.windowKind;
+  application.hooks.windowKind = [previousKind](textui::View* view) {
+    if (calendar_views::isMonthOverview(view, calendar_views::OverviewKind::counts)) return FocusedWindowKind::monthCount;
+    if (calendar_views::isMonthOverview(view, calendar_views::OverviewKind::times)) return FocusedWindowKind::monthTimes;
+    return previousKind ? previousKind(view) : FocusedWindowKind::other;
   };
 }
 
@@ -103,6 +149,8 @@ void wireAppointmentLists(MainApplication& application, StartupHooks& startup) {
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wireCalendarViews(application, startup);
+  wireCalendarEditing(application);
+  wireMonthOverviews(application);
   wireAppointments(application);
   startup.isMonochrome = [&application] {
     return application.screenKind() == textui::ScreenKind::monochrome;

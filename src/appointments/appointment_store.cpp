@@ -112,7 +112,13 @@ bool storeAppointment(Appointment& a, AppointmentFile& file) {
       }
       break;
   }
-  if (hadRecord) notices().appointmentChanged(file, a);
+  if (hadRecord) {
+    // The notice of the change carries the key the index held until now, so that a
+    // window counting by dates takes the appointment off the day it left.
+    Appointment before = a;
+    before.record.key = oldKey;
+    notices().appointmentChanged(file, before);
+  }
   if (state != esDelete) notices().appointmentStored(file, a);
   a.editState = esUnchanged;
   file.changed = true;

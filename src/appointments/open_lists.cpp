@@ -105,6 +105,11 @@ void openOneDate() {
   openLoaded(std::move(list), d, d, false);
 }
 
+void openDayOfFile(std::string_view name, calendar::DayNumber day) {
+  if (name.empty()) return;
+  if (auto list = listOfFile(name)) openLoaded(std::move(list), day, day, false);
+}
+
 void openFromDate() {
   auto list = listOfFile({});
   if (!list) return;

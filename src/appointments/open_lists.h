@@ -49,6 +49,9 @@ void openWholeFile(std::string_view name);
 void openOneDate();
 void openFromDate();
 void openUntilDate();
+// The appointments of one date of a file (a day chosen in a month overview);
+// "Keine Termine gefunden!" when it has none.
+void openDayOfFile(std::string_view name, calendar::DayNumber day);
 // 127: the appointments of a period.
 void openPeriod();
 // 103: the appointments whose text matches a search text.

@@ -228,10 +228,11 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   app->hooks.listNotEmpty = [](View*) { return true; };
   app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
   play();
-  for (CommandId c : {cmImport, cmExport, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll,
-                      cmMonthTimes, cmMonthCount})
+  for (CommandId c : {cmImport, cmExport, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
   EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";
+  for (CommandId c : {cmMonthTimes, cmMonthCount, cmEditWeekdays, cmEditHolidays, cmEditMonths, cmEditWeekend})
+    EXPECT_TRUE(View::commandEnabled(c)) << c << " is built";
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
 
   app->notYetBuilt.erase(cmExport);  // what wiring the export does
