@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/bench_drive.h"
+#include "../support/bench_screen.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_list_view.h"
 #include "appointments/appointment_list_window.h"
@@ -67,12 +68,8 @@ BigFile& bigFile() {
   return file;
 }
 
-struct Screen {
+struct Screen : BenchScreen {
   Screen() {
-    auto b = std::make_unique<textui::HeadlessBackend>(80, 25);
-    backend = b.get();
-    app = std::make_unique<textui::Application>(std::move(b));
-    app->initialize();
     appointmentHooks() = AppointmentHooks{};
     appointmentHooks().calendars = &calendars;
   }
@@ -80,8 +77,6 @@ struct Screen {
     app.reset();
     loadedFiles().disposeAll();
   }
-  textui::HeadlessBackend* backend;
-  std::unique_ptr<textui::Application> app;
   calendar::CalendarSet calendars;
 };
 

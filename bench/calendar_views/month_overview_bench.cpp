@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../support/bench_drive.h"
+#include "../support/bench_screen.h"
 #include "appointments/appointment.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_store.h"
@@ -71,17 +72,11 @@ BigFile& bigFile() {
   return big;
 }
 
-struct Screen {
+struct Screen : BenchScreen {
   Screen() {
-    auto b = std::make_unique<textui::HeadlessBackend>(80, 25);
-    backend = b.get();
-    app = std::make_unique<textui::Application>(std::move(b));
-    app->initialize();
     main = calendars.addCalendar(calendar::CalendarSet::createEmptyCalendar('G'));
     main->setCurrentDate(15, 3, 1993);
   }
-  textui::HeadlessBackend* backend;
-  std::unique_ptr<textui::Application> app;
   calendar::CalendarSet calendars;
   calendar::CalendarDefinition* main = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -146,14 +145,8 @@ bool HolidayRuleDialog::valid(textui::Command command) {
 bool editHolidayRule(CalendarDefinition& cal, std::size_t ruleIndex) {
   textui::Application* app = textui::Application::current();
   if (app == nullptr || ruleIndex >= cal.holidayRules().size()) return false;
-  std::unique_ptr<HolidayRuleDialog> dialog;
-  try {
-    dialog = std::make_unique<HolidayRuleDialog>(cal, ruleIndex);
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return false;
-  }
-  if (app->executeDialog(*dialog) != textui::cmOK) return false;
+  auto dialog = common::makeOrReport<HolidayRuleDialog>(cal, ruleIndex);
+  if (!dialog || app->executeDialog(*dialog) != textui::cmOK) return false;
   HolidayRule changed = cal.holidayRules()[ruleIndex];
   changed.rule = dialog->rule();
   cal.replaceRule(ruleIndex, std::move(changed));

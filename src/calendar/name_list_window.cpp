@@ -279,13 +279,8 @@ textui::Window* editNameList(CalendarDefinition& cal, NameListKind kind, const E
     window->select();
     return window;
   }
-  std::unique_ptr<NameListWindow> window;
-  try {
-    window = std::make_unique<NameListWindow>(cal, kind);
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return nullptr;
-  }
+  auto window = common::makeOrReport<NameListWindow>(cal, kind);
+  if (!window) return nullptr;
   if (open) return open(std::move(window));
   return app->insertWindow(std::move(window));
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -50,14 +49,8 @@ bool WeekendDialog::enabled(int slot) const { return (active_[slot == 0 ? 0 : 1]
 bool editWeekend(CalendarDefinition& cal) {
   textui::Application* app = textui::Application::current();
   if (app == nullptr) return false;
-  std::unique_ptr<WeekendDialog> dialog;
-  try {
-    dialog = std::make_unique<WeekendDialog>(cal);
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return false;
-  }
-  if (app->executeDialog(*dialog) != textui::cmOK) return false;
+  auto dialog = common::makeOrReport<WeekendDialog>(cal);
+  if (!dialog || app->executeDialog(*dialog) != textui::cmOK) return false;
   for (int slot = 0; slot < 2; ++slot) cal.setWeekend(slot, dialog->weekday(slot), dialog->enabled(slot));
   announceCalendar(cmCalendarChanged, &cal);
   return true;

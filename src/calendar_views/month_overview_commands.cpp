@@ -1,7 +1,6 @@
 #include "calendar_views/month_overview_commands.h"
 
 #include <memory>
-#include <new>
 
 #include "calendar_views/overview_month_dialog.h"
 #include "common/out_of_memory.h"
@@ -36,13 +35,8 @@ MonthOverviewWindow* showMonthOverview(OverviewKind kind, storage::AppointmentFi
     shown->select();
     return shown;
   }
-  std::unique_ptr<MonthOverviewWindow> window;
-  try {
-    window = std::make_unique<MonthOverviewWindow>(desktop->getExtent(), *file, kind);
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return nullptr;
-  }
+  auto window = common::makeOrReport<MonthOverviewWindow>(desktop->getExtent(), *file, kind);
+  if (!window) return nullptr;
   MonthOverviewWindow* overview = window.get();
   overview->showMonth(*mainCalendar, month->month, month->year);
   if (openWith(open, std::move(window)) == nullptr) return nullptr;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -64,14 +63,8 @@ bool OverviewMonthDialog::valid(textui::Command command) {
 std::optional<OverviewMonth> askOverviewMonth(const calendar::CalendarDefinition& mainCalendar) {
   textui::Application* app = textui::Application::current();
   if (app == nullptr) return std::nullopt;
-  std::unique_ptr<OverviewMonthDialog> dialog;
-  try {
-    dialog = std::make_unique<OverviewMonthDialog>(mainCalendar);
-  } catch (const std::bad_alloc&) {
-    common::reportOutOfMemory();
-    return std::nullopt;
-  }
-  if (app->executeDialog(*dialog) != textui::cmOK) return std::nullopt;
+  auto dialog = common::makeOrReport<OverviewMonthDialog>(mainCalendar);
+  if (!dialog || app->executeDialog(*dialog) != textui::cmOK) return std::nullopt;
   return dialog->chosen();
 }
 
