@@ -199,21 +199,14 @@ TEST_P(FormOfRule, ShowsTheRuleAsItsFields) {
   EXPECT_EQ(f.active, c.rule.active != 0) << c.what;
 }
 
-HolidayRuleRecord record(char kind, int value, int weekday = 0, int first = 0, int last = 0, int active = 1) {
-  HolidayRuleRecord r;
-  r.kind = kind;
-  r.value = static_cast<std::int16_t>(value);
-  r.weekday = static_cast<std::uint8_t>(weekday);
-  r.firstYear = static_cast<std::int16_t>(first);
-  r.lastYear = static_cast<std::int16_t>(last);
-  r.active = static_cast<std::uint8_t>(active);
-  return r;
+HolidayRuleRecord record(char kind, int value, int weekday = 0, int first = 0, int last = 0, bool active = true) {
+  return testing_calendars::holiday({}, kind, value, active, first, last, weekday).rule;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FormOfRule,
     ::testing::Values(StartCase{"date", record('D', commonDay(25, 12)), RuleKindChoice::date, "25.12.", "0", 0},
-                      StartCase{"one-digit date", record('D', commonDay(5, 3), 0, 1995, 2005, 0), RuleKindChoice::date,
+                      StartCase{"one-digit date", record('D', commonDay(5, 3), 0, 1995, 2005, false), RuleKindChoice::date,
                                 " 5. 3.", "0", 0},
                       StartCase{"weekday", record('W', 320, wednesday), RuleKindChoice::weekday, "16.11.", "0", 2},
                       StartCase{"Easter", record('O', -2), RuleKindChoice::easter, "", "-2", 0},
