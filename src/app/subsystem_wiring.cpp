@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/hint_status_line.h"
 #include "appointments/appointment_hooks.h"
+#include "appointments/entry_dialog.h"
 #include "appointments/list_wiring.h"
 #include "appointments/loaded_files.h"
 #include "appointments/open_lists.h"
@@ -18,6 +20,8 @@
 #include "calendar_views/month_overview_commands.h"
 #include "calendar_views/placeholders.h"
 #include "calendar_views/date_calculation_window.h"
+#include "notes/edit_note.h"
+#include "notes/orphan_notes.h"
 #include "platform/dos_file.h"
 #include "storage/appointment_file.h"
 #include "storage/password_window.h"
@@ -145,6 +149,28 @@ void wireAppointmentLists(MainApplication& application, StartupHooks& startup) {
   startup.openWholeFile = [](std::string_view name) { appointments::openWholeFile(name); };
 }
 
+// Notes: the note editor behind the list window's and the entry dialog's note
+// commands, the external editor of "Editor=", and the notes packing leaves unused.
+void wireNotes(MainApplication& application) {
+  notes::noteHooks().externalEditor = [&application] { return application.config.noteEditorPath; };
+  notes::noteHooks().editorUsesUtf8 = [] { return consoleIsUtf8(); };
+  appointments::entryDialogHooks().editNote = [](const appointments::Appointment& entry,
+                                                 std::string_view dataFileName) -> std::optional<std::int32_t> {
+    std::int32_t number = entry.record.noteNumber;
+    notes::editNote(number, dataFileName, entry.record);
+    if (number == entry.record.noteNumber) return std::nullopt;
+    return number;
+  };
+  storage::storageHooks().deleteOrphanNotes = [](std::string_view noteNumberFile, std::string_view dataFileName) {
+    notes::deleteOrphanNotes(noteNumberFile, dataFileName);
+  };
+  application.atDestruction.push_back([] {
+    notes::noteHooks() = notes::NoteHooks{};
+    appointments::entryDialogHooks().editNote = {};
+    storage::storageHooks().deleteOrphanNotes = {};
+  });
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -169,6 +195,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
     application.handleEvent(e);
   };
   wireAppointmentLists(application, startup);
+  wireNotes(application);
 }
 
 }  // namespace app

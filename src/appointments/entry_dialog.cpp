@@ -62,7 +62,7 @@ std::string noteNumberText(std::int32_t noteNumber) {
 AppointmentEntryDialog::AppointmentEntryDialog(const Rect& desktop, const Appointment& entry)
     : Dialog(Rect(desktop.a.x + 1, desktop.a.y + 2, desktop.b.x - 1, desktop.a.y + 10), "Termin eingeben"),
       entry_(entry),
-      dataFileName_(entry.file != nullptr ? entry.file->dataName.substr(0, 79) : std::string()),
+      dataFileName_(entry.file != nullptr ? entry.file->dataName : std::string()),  // whole: a cut name names other notes
       noteNumber_(entry.record.noteNumber) {
   const int w = size().x;
   const bool grid = entry.file != nullptr ? entry.file->settings.gridStep != 0 : storage::currentSettings().gridStep != 0;

@@ -19,6 +19,7 @@
 #include "appointments/today_list.h"
 #include "calendar_views/placeholders.h"
 #include "common/search_pattern.h"
+#include "notes/note_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 
@@ -100,12 +101,17 @@ storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& op
   return reader->get();
 }
 
-// The list window's lines; an unmarked line has a blank in the mark column.
-void printList(BatchContext& context, const appointments::AppointmentList& list) {
+// The list window's lines; an unmarked line has a blank in the mark column. With
+// `withNotes` each appointment's note follows its line, indented.
+void printList(BatchContext& context, const appointments::AppointmentList& list, bool withNotes = false) {
+  constexpr std::string_view noteIndent = "        ";
   for (std::size_t i = 0; i < list.size(); ++i) {
     appointments::Appointment a = list.at(i);
     a.marked = false;
     context.output.line(appointments::appointmentLine(a, 0, 1024));
+    if (!withNotes || list.file == nullptr) continue;
+    for (const std::string& line : notes::noteLines(notes::noteTextOf(list.file->dataName, a.record.noteNumber)))
+      context.output.line(std::string(noteIndent) + line);
   }
 }
 
@@ -157,7 +163,7 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
   }
   const bool whole = appointments::loadPeriod(list, from, to, list.textPattern, list.ignoreCase);
   session.showDatesEvenWithoutCalendar();
-  printList(context, list);
+  printList(context, list, options.notes);
   if (!whole) return batchFailed;
   if (list.empty()) {
     context.output.message("Keine Termine gefunden!"_cp);

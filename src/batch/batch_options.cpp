@@ -79,6 +79,9 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
     } else if (o.command == BatchCommand::list && p == "--case") {
       o.caseSensitive = true;
       ++i;
+    } else if (o.command == BatchCommand::list && p == "--notes") {
+      o.notes = true;
+      ++i;
     } else {
       return {std::nullopt, invalid(p)};
     }
@@ -94,9 +97,10 @@ std::string batchHelpText() {
       "      Termine für heute mit Voranzeige, wie /h<Termindatei>;\n"
       "      --past fügt die zurückliegenden Termine ohne Rückfrage an\n"
       "  molvenda --list <Termindatei> [--from <Datum>] [--to <Datum>]\n"
-      "                  [--text <Suchtext>] [--case] [--config <Datei>]\n"
+      "                  [--text <Suchtext>] [--case] [--notes] [--config <Datei>]\n"
       "      Termine eines Zeitraums und/oder mit passendem Suchtext;\n"
-      "      --case unterscheidet Groß- und Kleinschreibung\n"
+      "      --case unterscheidet Groß- und Kleinschreibung,\n"
+      "      --notes zeigt die Notiz jedes Termins eingerückt darunter\n"
       "  molvenda --holidays <Kalenderdatei> [<Jahr>]\n"
       "      alle Feiertage des Jahres (* arbeitsfrei, - nur benannt)\n"
       "  molvenda --info <Kalenderdatei> [<Datum>]\n"

@@ -1,6 +1,6 @@
 // The command line of the batch mode: "--today FILE [--preview N] [--past]
 // [--config FILE]", "--list FILE [--from DATE] [--to DATE] [--text PATTERN] [--case]
-// [--config FILE]", "--holidays CALENDAR [YEAR]", "--info CALENDAR [DATE]",
+// [--notes] [--config FILE]", "--holidays CALENDAR [YEAR]", "--info CALENDAR [DATE]",
 // "--version", "--help". Parameters are CP437.
 #pragma once
 
@@ -22,6 +22,7 @@ struct BatchOptions {
   std::string from, to;    // dates as typed
   std::optional<std::string> text;
   bool caseSensitive = false;
+  bool notes = false;      // --list --notes: each appointment's note below it
   std::string yearOrDate;  // --holidays YEAR, --info DATE; empty: today's
 };
 
