@@ -66,15 +66,13 @@ EditorCopy toEditorText(std::string_view note, bool utf8) {
     if (note[i] == '\r' && i + 1 < note.size() && note[i + 1] == '\n') continue;  // CR LF -> LF
     lines += note[i];
   }
-  if (!lines.empty() && lines.back() != '\n') {
-    lines += '\n';
-    copy.finalLineEndAdded = true;
-  }
+  copy.dropFinalLineEnd = lines.empty() || lines.back() != '\n';
+  if (!lines.empty() && copy.dropFinalLineEnd) lines += '\n';
   copy.bytes = utf8 ? platform::cp437ToUtf8(lines) : lines;
   return copy;
 }
 
-std::string fromEditorText(std::string_view bytes, bool finalLineEndAdded) {
+std::string fromEditorText(std::string_view bytes, bool dropFinalLineEnd) {
   std::string text;
   bool marked = bytes.starts_with(utf8ByteOrderMark);
   if (marked) bytes.remove_prefix(utf8ByteOrderMark.size());
@@ -88,7 +86,7 @@ std::string fromEditorText(std::string_view bytes, bool finalLineEndAdded) {
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
     out += text[i];
   }
-  if (finalLineEndAdded && out.ends_with("\r\n")) out.resize(out.size() - 2);
+  if (dropFinalLineEnd && out.ends_with("\r\n")) out.resize(out.size() - 2);
   return out;
 }
 
@@ -127,7 +125,7 @@ bool editNoteExternally(std::int32_t& number, std::string_view dataFileName, std
     common::deleteQuietly(*copyName);
     return false;
   }
-  if (!writeNoteFile(noteName, fromEditorText(editedBytes, copy.finalLineEndAdded))) {
+  if (!writeNoteFile(noteName, fromEditorText(editedBytes, copy.dropFinalLineEnd))) {
     common::messageBox(common::MessageKind::error, "\x03" "Die bearbeitete Notiz steht in der Datei %s."_cp,
                        {*copyName}, common::buttonOK);
     return false;

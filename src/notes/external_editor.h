@@ -9,11 +9,12 @@
 
 namespace notes {
 
-// The note as the editor gets it. A note that does not end with a line end gets one
-// (editors here add it anyway), and the one found at the end afterwards is taken off.
+// The note as the editor gets it. Text files here end with a line end, and editors
+// add one: a note without one at its end (an empty one too) gets it, and one line end
+// found at the end of what the editor wrote is taken off again.
 struct EditorCopy {
   std::string bytes;
-  bool finalLineEndAdded = false;
+  bool dropFinalLineEnd = false;
 };
 EditorCopy toEditorText(std::string_view note, bool utf8);
 
@@ -21,7 +22,7 @@ EditorCopy toEditorText(std::string_view note, bool utf8);
 // (or a UTF-8 byte order mark) is converted to code page 437 (characters without a
 // form there become "?"), any other is taken as code page 437; LF and CR LF line ends
 // become CR LF.
-std::string fromEditorText(std::string_view bytes, bool finalLineEndAdded);
+std::string fromEditorText(std::string_view bytes, bool dropFinalLineEnd);
 
 // Lets the external editor `editorLine` (the program and its leading arguments, split
 // without a shell) edit note `number` (0: the first free one) of the appointment file.
