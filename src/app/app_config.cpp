@@ -121,7 +121,10 @@ void applyConfigLine(AppConfig& config, std::string_view line, const ShowError& 
     case ConfigKey::autoTransfer: config.autoTransfer = value == "1"; break;
     case ConfigKey::desktopAutoStore: config.desktopAutoStore = value == "1"; break;
     case ConfigKey::askForPast: config.askForPastAppointments = value == "1"; break;
-    case ConfigKey::editor: config.noteEditorPath = optionText(value); break;
+    case ConfigKey::editor:
+      // A program and its options keep their case: on this system "vi" is not "VI".
+      config.noteEditorPath = optionText(trimBlanks(rawValue));
+      break;
     case ConfigKey::unknown: break;
   }
 }

@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Values, PreviewDays,
 TEST(ApplyConfigLine, SingleValuesTakeTheLastNonEmptyOne) {
   auto r = apply({"Editor=c:\\dos\\edit.com", "Editor=", "Druckertreiber=epson",
                   "Druckertreiber=nec", "Druckerdefinition=std.pdf"});
-  EXPECT_EQ(r.config.noteEditorPath, "C:\\DOS\\EDIT.COM") << "an empty value changes nothing";
+  EXPECT_EQ(r.config.noteEditorPath, "c:\\dos\\edit.com") << "an empty value changes nothing";
   EXPECT_EQ(r.config.printerDriverName, "NEC");
   EXPECT_EQ(r.config.printerDefinitionName, "STD.PDF");
-  r = apply({"Editor=vi"}, r.config);
-  EXPECT_EQ(r.config.noteEditorPath, "VI");
+  r = apply({"Editor= vi -u NONE "}, r.config);
+  EXPECT_EQ(r.config.noteEditorPath, "vi -u NONE");
 }
 
 TEST(ApplyConfigLine, LinesThatAreIgnored) {
@@ -155,8 +155,14 @@ TEST(ApplyConfigLine, FirstEqualsSplits) {
 }
 
 TEST(ApplyConfigLine, ValuesAreUpperCasedTheGermanWay) {
-  auto r = apply({std::string("Editor=c:\\büro\\ändern.exe"_cp)});
-  EXPECT_EQ(r.config.noteEditorPath, std::string("C:\\BÜRO\\ÄNDERN.EXE"_cp));
+  auto r = apply({std::string("Druckertreiber=c:\\büro\\ändern.q7p"_cp)});
+  EXPECT_EQ(r.config.printerDriverName, std::string("C:\\BÜRO\\ÄNDERN.Q7P"_cp));
+}
+
+TEST(ApplyConfigLine, TheNoteEditorKeepsItsCase) {
+  // Programs and their options are told apart by case here, unlike file names on DOS.
+  auto r = apply({std::string("Editor=/usr/bin/nano --tabsize=4 ~/büro"_cp)});
+  EXPECT_EQ(r.config.noteEditorPath, std::string("/usr/bin/nano --tabsize=4 ~/büro"_cp));
 }
 
 TEST(ApplyConfigLine, LongNamesAreCutTo79) {
