@@ -102,9 +102,11 @@ storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& op
 }
 
 // The list window's lines; an unmarked line has a blank in the mark column. With
-// `withNotes` each appointment's note follows its line, indented.
-void printList(BatchContext& context, const appointments::AppointmentList& list, bool withNotes = false) {
+// `withNotes` each appointment's note follows its line, indented; false when a note
+// could not be read (it was reported).
+bool printList(BatchContext& context, const appointments::AppointmentList& list, bool withNotes = false) {
   constexpr std::string_view noteIndent = "        ";
+  const int reportedBefore = context.prompter.reported();
   for (std::size_t i = 0; i < list.size(); ++i) {
     appointments::Appointment a = list.at(i);
     a.marked = false;
@@ -113,6 +115,7 @@ void printList(BatchContext& context, const appointments::AppointmentList& list,
     for (const std::string& line : notes::noteLines(notes::noteTextOf(list.file->dataName, a.record.noteNumber)))
       context.output.line(std::string(noteIndent) + line);
   }
+  return context.prompter.reported() == reportedBefore;
 }
 
 }  // namespace
@@ -163,8 +166,8 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
   }
   const bool whole = appointments::loadPeriod(list, from, to, list.textPattern, list.ignoreCase);
   session.showDatesEvenWithoutCalendar();
-  printList(context, list, options.notes);
-  if (!whole) return batchFailed;
+  const bool notesRead = printList(context, list, options.notes);
+  if (!whole || !notesRead) return batchFailed;
   if (list.empty()) {
     context.output.message("Keine Termine gefunden!"_cp);
     return batchNothing;

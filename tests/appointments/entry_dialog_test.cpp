@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "appointments/entry_dialog.h"
 #include "appointments/time_text.h"
 #include "entry_dialogs_fixture.h"
@@ -275,6 +277,26 @@ TEST_F(EntryDialogTest, DateAndNoteButtonsChangeTheEntryOnlyWhenItIsPlaced) {
   EXPECT_EQ(back.record.noteNumber, 42);
   // Reading the date text leaves the calendar on its own current date.
   EXPECT_EQ(mainCal->currentDate(), day(24, 12, 1992));
+}
+
+TEST_F(EntryDialogTest, TheNoteEditorGetsTheWholeNameOfALongFile) {
+  // A name past 79 characters, cut, would name the notes of another file.
+  const std::string deep = "VERZEICHNIS-MIT-EINEM-LANGEN-NAMEN\\NOCH-EIN-LANGER-NAME-FUER-DIE-TERMINE";
+  std::filesystem::create_directories(drive.host("VERZEICHNIS-MIT-EINEM-LANGEN-NAMEN/NOCH-EIN-LANGER-NAME-FUER-DIE-TERMINE"));
+  storage::AppointmentFile longFile;
+  script.answer(common::cmYes);
+  ASSERT_TRUE(storage::openAppointmentFile(longFile, drive.dos(deep + "\\PRIVAT.TQ7"), true, false));
+  ASSERT_GT(longFile.dataName.size(), 79u);
+  Appointment a = make(day(5, 3, 1993), 9, 30, "Arzt");
+  a.file = &longFile;
+  std::string asked;
+  entryDialogHooks().editNote = [&](const Appointment&, std::string_view dataName) -> std::optional<std::int32_t> {
+    asked = dataName;
+    return std::nullopt;
+  };
+  keys({kbAltN, kbEsc});
+  EXPECT_FALSE(editAppointment(a));
+  EXPECT_EQ(asked, longFile.dataName);
 }
 
 TEST_F(EntryDialogTest, ADateTheCalendarCannotShowIsKeptWhileUntouched) {
