@@ -87,15 +87,14 @@ FreeNoteNumbers::FreeNoteNumbers(std::string_view notesDirectory) : directory_(n
 }
 
 std::int32_t FreeNoteNumbers::take() {
-  for (;; ++next_) {
-    const auto n = static_cast<std::size_t>(next_);
-    if (n < used_.size() && used_[n]) continue;
-    // A name that appeared since the directory was read is taken too.
-    if (nameTaken(noteFileName(next_, directory_))) continue;
-    if (used_.size() <= n) used_.resize(n + 1);
-    used_[n] = true;
-    return next_++;
-  }
+  // No second look by name: looking up a name that does not exist reads the whole
+  // directory (names are matched without regard to case), and only the program that
+  // holds the appointment file writes its notes.
+  while (static_cast<std::size_t>(next_) < used_.size() && used_[static_cast<std::size_t>(next_)]) ++next_;
+  const auto n = static_cast<std::size_t>(next_);
+  if (used_.size() <= n) used_.resize(n + 1);
+  used_[n] = true;
+  return next_++;
 }
 
 std::int32_t firstFreeNoteNumber(std::string_view notesDirectory) { return FreeNoteNumbers(notesDirectory).take(); }

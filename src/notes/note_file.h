@@ -37,7 +37,8 @@ std::int32_t noteNumberOfFileName(std::string_view name);
 std::int32_t firstFreeNoteNumber(std::string_view notesDirectory);
 
 // The free numbers of one notes directory, read once, for a caller that takes many in
-// a row (an import): take() gives what firstFreeNoteNumber would, and counts it as used.
+// a row (an import): take() gives what firstFreeNoteNumber would, and counts it as used
+// (files made meanwhile by others than the caller are not seen).
 class FreeNoteNumbers {
  public:
   explicit FreeNoteNumbers(std::string_view notesDirectory);

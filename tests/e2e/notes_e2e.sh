@@ -22,6 +22,15 @@ printf 'LadeKalender=DEUTSCH\r\n' >"$E2E_TMP/MV4.CFG"
   "0|09:00|Besprechung|0" "0|10:00|Zahnarzt|0" "0|11:00|Mittagessen|0")
 note1="$E2E_TMP/PRIVAT/00000001.NTZ"
 note2="$E2E_TMP/PRIVAT/00000002.NTZ"
+# quit_saving WHAT: Alt+X, "~J~a" to saving, exit code 0.
+quit_saving() {
+  e2e_keys M-x
+  e2e_wait_for "speichern?"
+  e2e_keys j
+  local code
+  code=$(e2e_wait_exit 10)
+  [[ "$code" == 0 ]] || e2e_fail "exit code $code after $1, expected 0"
+}
 # expect_bytes FILE PRINTF-FORMAT WHAT: the file holds exactly these bytes.
 expect_bytes() {
   printf "$2" >"$E2E_TMP/expected"
@@ -44,11 +53,7 @@ e2e_keys "Bohrer" M-k
 e2e_wait_for "Notiz: 00000002"
 expect_bytes "$note1" 'Gr\x81\xe1e aus K\x94ln\r\n\x8epfel\x1a' "note 1 is not code page 437 with its end byte"
 expect_bytes "$note2" 'Bohrer\x1a' "note 2"
-e2e_keys M-x
-e2e_wait_for "speichern?"
-e2e_keys j
-code=$(e2e_wait_exit 10)
-[[ "$code" == 0 ]] || e2e_fail "exit code $code after saving, expected 0"
+quit_saving "saving"
 
 # After a new start the note is there again.
 e2e_next_server
@@ -115,11 +120,7 @@ sleep 0.3
 left=$(cd "$E2E_TMP/PRIVAT" && ls | tr '\n' ' ')
 [[ "$left" == "00000001.NTZ " ]] || e2e_fail "packing left the notes '$left', expected only 00000001.NTZ"
 [[ -f "$E2E_TMP/ANDERE/00000009.NTZ" ]] || e2e_fail "packing deleted another file's note"
-e2e_keys M-x
-e2e_wait_for "speichern?"
-e2e_keys j
-code=$(e2e_wait_exit 10)
-[[ "$code" == 0 ]] || e2e_fail "exit code $code after packing, expected 0"
+quit_saving "packing"
 
 # The shell lists the notes below their appointments.
 out=$(cd "$E2E_TMP" && HOME="$E2E_TMP/home" faketime "$when" "$MOLVENDA_BIN" --list PRIVAT --notes)

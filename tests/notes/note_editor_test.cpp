@@ -217,11 +217,14 @@ TEST_F(NoteEditorTest, FindReplaceAndFindAgainWorkFromTheButtons) {
 TEST_F(NoteEditorTest, AMissingNoteFileIsOfferedNew) {
   script.answer(common::cmNo);
   std::int32_t number = 12;
-  EXPECT_FALSE(edit(number));  // no dialog: nothing in the script ends one
+  keys({kbEsc});  // stays unread: no dialog opens
+  EXPECT_FALSE(edit(number));
+  EXPECT_FALSE(backend->drained());
   EXPECT_THAT(asked(), ElementsAre(cp("\x03" "Datei "_cp) + drive.dos("PRIVAT\\00000012.NTZ") +
                                    cp(" nicht gefunden!\r\x03Neu anlegen?"_cp)));
   EXPECT_EQ(script.questions()[0].kind, common::MessageKind::warning);
   EXPECT_FALSE(fs::exists(noteHost(12)));
+  app->run();  // the Esc goes to the desktop
 
   script.clear();
   script.answer(common::cmYes);
@@ -276,11 +279,25 @@ TEST_F(NoteEditorTest, ASaveThatFailsKeepsTheDialogOpen) {
 TEST_F(NoteEditorTest, ANoteFileThatIsADirectoryOpensNoEditor) {
   fs::create_directories(noteHost(4));
   script.answer(common::giveUpAnswer);
+  keys({kbEsc});  // stays unread: no dialog opens
   std::int32_t number = 4;
   EXPECT_FALSE(edit(number));
   ASSERT_EQ(script.questions().size(), 1u);  // no "nicht gefunden": something is there
   EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
-  EXPECT_TRUE(backend->drained());
+  EXPECT_FALSE(backend->drained());
+}
+
+TEST_F(NoteEditorTest, ANotesDirectoryThatCannotBeMadeOpensNoEditor) {
+  support::writeHostFile(drive.host("PRIVAT"), "");  // a file where the directory belongs
+  script.answer(common::giveUpAnswer);
+  keys({kbEsc});  // stays unread: no dialog opens
+  std::int32_t number = 0;
+  EXPECT_FALSE(edit(number));
+  EXPECT_EQ(number, 0);
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
+  EXPECT_EQ(script.questions()[0].fileName, drive.dos("PRIVAT"));
+  EXPECT_FALSE(backend->drained());
 }
 
 TEST_F(NoteEditorTest, WithoutEditorSettingTheDialogIsUsedWhateverTheEnvironmentSays) {
@@ -305,9 +322,10 @@ TEST_F(NoteEditorTest, WithoutEditorSettingTheDialogIsUsedWhateverTheEnvironment
   noteHooks().externalEditor = [&] { return envEditor; };
   noteHooks().editorUsesUtf8 = [] { return true; };
   number = 1;
+  keys({kbEsc});  // stays unread: no dialog opens
   EXPECT_FALSE(edit(number));  // it touched a file of its own and changed nothing
   EXPECT_TRUE(fs::exists(ran));
-  EXPECT_TRUE(backend->drained());
+  EXPECT_FALSE(backend->drained());
 }
 
 }  // namespace
