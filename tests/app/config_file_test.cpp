@@ -54,7 +54,7 @@ TEST_F(ConfigFileTest, LastLineWithoutLineEndAndLongLines) {
   AppConfig c;
   readConfigFile(c, work.dos("MV4.CFG"), false, places, showError);
   EXPECT_EQ(c.previewDays, 4);
-  EXPECT_EQ(c.noteEditorPath, std::string(79, 'X'));
+  EXPECT_EQ(c.noteEditorPath, std::string(79, 'x'));  // cut, its case kept
 }
 
 TEST_F(ConfigFileTest, Utf8FileIsReadAsCodePage437) {
