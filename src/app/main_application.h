@@ -22,6 +22,10 @@
 #include "calendar/calendar_set.h"
 #include "textui/application.h"
 
+namespace printing {
+class Printer;
+}
+
 namespace app {
 
 class HintStatusLine;
@@ -72,6 +76,8 @@ class MainApplication : public textui::Application {
   // import and export): greyed whatever the command groups say,
   // until the subsystem that carries them out removes them here when it is wired.
   std::set<textui::Command> notYetBuilt;
+  // The printer driver, print settings and printer channel (set by the wiring).
+  std::shared_ptr<printing::Printer> printer;
   // The command a right-button press gives (0: none; 1001, 123, 1005 or 117).
   textui::Command rightButtonCommand = 0;
 

@@ -23,6 +23,11 @@
 #include "notes/edit_note.h"
 #include "notes/orphan_notes.h"
 #include "platform/dos_file.h"
+#include "printing/print_cancel.h"
+#include "printing/print_settings_dialogs.h"
+#include "printing/printer.h"
+#include "printing/printer_commands.h"
+#include "printing/printer_definition.h"
 #include "storage/appointment_file.h"
 #include "storage/password_window.h"
 
@@ -171,6 +176,44 @@ void wireNotes(MainApplication& application) {
   });
 }
 
+// The printer: its channel opened on LPT1 before the configuration is read, the
+// driver and definition of the start-up, and the commands that set it up.
+void wirePrinting(MainApplication& application, StartupHooks& startup) {
+  auto printer = std::make_shared<printing::Printer>();
+  application.printer = printer;
+  printer->channel.cancelRequested = printing::escapePressed;
+  printer->channel.open(printer->settings.portName);
+  startup.loadPrinterDriver = [printer](std::string_view name) { return printing::loadDriverFile(*printer, name); };
+  startup.loadPrinterDefinition = [printer](std::string_view name) {
+    printing::loadPrinterDefinition(*printer, name);
+  };
+  auto& run = application.commandHandlers;
+  run[cmPrinterDriver] = [printer] { printing::chooseDriverFile(*printer); };
+  run[cmPrinterPort] = [printer] { printing::choosePrinterPort(*printer); };
+  run[cmLoadPrintSettings] = [printer] { printing::loadPrintSettingsCommand(*printer); };
+  run[cmSavePrintSettings] = [printer] { printing::savePrintSettingsCommand(*printer); };
+  run[cmYearLayout] = [printer] { printing::editYearLayout(printer->settings); };
+  run[cmYearWeeksMonths] = [printer] { printing::editYearWeeksMonths(printer->settings); };
+  run[cmYearHolidays] = [printer] { printing::editYearHolidays(printer->settings); };
+  run[cmDailyPeriod] = [printer, &application] {
+    const calendar::CalendarDefinition* main = application.calendars.mainCalendar();
+    printing::editDailyPeriod(printer->settings, main != nullptr ? main->currentDate() : calendar::noDate);
+  };
+  run[cmDailyFormat] = [printer] { printing::editDailyFormat(printer->settings); };
+  run[cmDailyLayout] = [printer] { printing::editDailyLayout(printer->settings); };
+  run[cmDailyHead] = [printer] { printing::editDailyHead(printer->settings); };
+  run[cmDailyHeadAttributes] = [printer] { printing::editDailyHeadAttributes(printer->settings); };
+  run[cmDailyInfoFirst] = [printer] { printing::editDailyInfo(printer->settings, true); };
+  run[cmDailyInfoOther] = [printer] { printing::editDailyInfo(printer->settings, false); };
+  run[cmDailyInfoFirstAttributes] = [printer] { printing::editDailyInfoAttributes(printer->settings, true); };
+  run[cmDailyInfoOtherAttributes] = [printer] { printing::editDailyInfoAttributes(printer->settings, false); };
+  for (CommandId c : {cmPrinterDriver, cmPrinterPort, cmLoadPrintSettings, cmSavePrintSettings, cmYearLayout,
+                      cmYearWeeksMonths, cmYearHolidays, cmDailyPeriod, cmDailyFormat, cmDailyLayout, cmDailyHead,
+                      cmDailyHeadAttributes, cmDailyInfoFirst, cmDailyInfoOther, cmDailyInfoFirstAttributes,
+                      cmDailyInfoOtherAttributes})
+    application.notYetBuilt.erase(c);
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -196,6 +239,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   };
   wireAppointmentLists(application, startup);
   wireNotes(application);
+  wirePrinting(application, startup);
 }
 
 }  // namespace app

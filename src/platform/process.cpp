@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <functional>
 
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
@@ -22,54 +24,52 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
   return out;
 }
 
-}  // namespace
-
-DosError runProgram(std::string_view program, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>* environment, int& exitCode) {
-  exitCode = 0;
+// Resolves the program and its argument vector the one way every caller shares: a
+// bare name along the host PATH, a host path as it stands, anything else a DOS name.
+struct Invocation {
   std::string path;
-  bool bare = program.find_first_of("\\/:") == std::string_view::npos;
-  if (bare || program[0] == '/') {
-    path = cp437ToHostName(program);  // a bare name or a host path
-  } else if (DosError e = hostPathOf(program, path); e != dosOk) {
+  bool bare = false;
+  std::vector<std::string> argv, envp;
+  bool ownEnvironment = false;
+};
+
+DosError invocationOf(std::string_view program, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>* environment, Invocation& out) {
+  out.bare = program.find_first_of("\\/:") == std::string_view::npos;
+  if (program.empty()) return dosFileNotFound;
+  if (out.bare || program[0] == '/') {
+    out.path = cp437ToHostName(program);  // a bare name or a host path
+  } else if (DosError e = hostPathOf(program, out.path); e != dosOk) {
     return e;
   }
-  std::vector<std::string> argv{path};
-  for (const std::string& a : arguments) argv.push_back(cp437ToUtf8(a));
-  std::vector<std::string> envp;
+  out.argv = {out.path};
+  for (const std::string& a : arguments) out.argv.push_back(cp437ToUtf8(a));
+  out.ownEnvironment = environment != nullptr;
   if (environment != nullptr)
-    for (const std::string& e : *environment) envp.push_back(cp437ToUtf8(e));
-  std::vector<char*> argvPointers = pointersTo(argv);
-  std::vector<char*> envPointers = pointersTo(envp);
-  char** env = environment != nullptr ? envPointers.data() : environ;
+    for (const std::string& e : *environment) out.envp.push_back(cp437ToUtf8(e));
+  return dosOk;
+}
 
-  // The child reports a failed exec through a pipe that closes on a good one.
+// Forks and executes; `inChild` runs in the child before the exec. The child reports a
+// failed exec through a pipe that closes on a good one, so the result says whether
+// the program started.
+DosError spawn(Invocation& call, const std::function<void()>& inChild, pid_t& child) {
+  std::vector<char*> argvPointers = pointersTo(call.argv);
+  std::vector<char*> envPointers = pointersTo(call.envp);
+  char** env = call.ownEnvironment ? envPointers.data() : environ;
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return dosErrorOf(errno);
-  // Like system(): while the child runs, Ctrl+C and Ctrl+\ typed at the terminal
-  // are the child's business, not ours.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGINT, &ignore, &oldInt);
-  ::sigaction(SIGQUIT, &ignore, &oldQuit);
-  auto restoreSignals = [&] {
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
-  };
-  pid_t child = ::fork();
+  child = ::fork();
   if (child < 0) {
     int err = errno;
-    restoreSignals();
     ::close(report[0]);
     ::close(report[1]);
     return dosErrorOf(err);
   }
   if (child == 0) {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGQUIT, SIG_DFL);
     ::close(report[0]);
-    if (bare)
+    if (inChild) inChild();
+    if (call.bare)
       ::execvpe(argvPointers[0], argvPointers.data(), env);
     else
       ::execve(argvPointers[0], argvPointers.data(), env);
@@ -84,16 +84,111 @@ DosError runProgram(std::string_view program, const std::vector<std::string>& ar
   do got = ::read(report[0], &childErrno, sizeof childErrno);
   while (got < 0 && errno == EINTR);
   ::close(report[0]);
+  if (got != static_cast<ssize_t>(sizeof childErrno)) return dosOk;
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  child = -1;
+  return childErrno == ENOENT || childErrno == ENOTDIR ? dosFileNotFound : dosErrorOf(childErrno);
+}
+
+int exitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 0;
+}
+
+}  // namespace
+
+DosError runProgram(std::string_view program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>* environment, int& exitCode) {
+  exitCode = 0;
+  Invocation call;
+  if (DosError e = invocationOf(program, arguments, environment, call); e != dosOk) return e;
+  // Like system(): while the child runs, Ctrl+C and Ctrl+\ typed at the terminal
+  // are the child's business, not ours.
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  pid_t child = -1;
+  DosError e = spawn(call, [] {
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
+  }, child);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  restoreSignals();
-  if (got == static_cast<ssize_t>(sizeof childErrno)) {
-    return childErrno == ENOENT || childErrno == ENOTDIR ? dosFileNotFound : dosErrorOf(childErrno);
-  }
-  if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) exitCode = 128 + WTERMSIG(status);
+  if (e == dosOk)
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  if (e != dosOk) return e;
+  exitCode = exitCodeOf(status);
   return dosOk;
+}
+
+DosError startProgramWithInput(std::string_view program, const std::vector<std::string>& arguments,
+                               int outputFd, int errorFd, StartedProgram& started) {
+  started = StartedProgram{};
+  Invocation call;
+  if (DosError e = invocationOf(program, arguments, nullptr, call); e != dosOk) return e;
+  int input[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return dosErrorOf(errno);
+  pid_t child = -1;
+  DosError e = spawn(call, [&] {
+    // The program gets the pipe as its standard input, with every signal unblocked
+    // and at its default, whatever the caller blocks or ignores around its writes.
+    ::dup2(input[0], 0);
+    if (outputFd >= 0) ::dup2(outputFd, 1);
+    if (errorFd >= 0) ::dup2(errorFd, 2);
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  }, child);
+  ::close(input[0]);
+  if (e != dosOk) {
+    ::close(input[1]);
+    return e;
+  }
+  started.pid = child;
+  started.input = input[1];
+  return dosOk;
+}
+
+bool waitForProgram(int pid, int timeoutMs, int& exitCode) {
+  exitCode = 0;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  for (;;) {
+    pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid) {
+      exitCode = exitCodeOf(status);
+      return true;
+    }
+    if (got < 0 && errno != EINTR) return true;  // not ours to wait for (any more)
+    if (Clock::now() >= until) break;
+    ::usleep(2000);
+  }
+  // It did not end in time: asked to stop, then made to.
+  ::kill(pid, SIGTERM);
+  const Clock::time_point grace = Clock::now() + std::chrono::seconds(1);
+  bool reaped = false;
+  while (!reaped && Clock::now() < grace) {
+    pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid || (got < 0 && errno != EINTR))
+      reaped = true;
+    else
+      ::usleep(2000);
+  }
+  if (!reaped) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  exitCode = exitCodeOf(status);
+  return false;
 }
 
 }  // namespace platform

@@ -19,4 +19,22 @@ namespace platform {
 DosError runProgram(std::string_view program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>* environment, int& exitCode);
 
+// A program started to take bytes on its standard input (a print spooler).
+struct StartedProgram {
+  int pid = -1;
+  int input = -1;  // the write end of its standard input (close-on-exec), owned by the caller
+};
+
+// Starts a program, found as runProgram finds it and with the process's own
+// environment, whose standard input is a new pipe; outputFd and errorFd (when not
+// negative) become its standard output and error. It does not wait for the program.
+// Returns dosFileNotFound when the program cannot be found or started.
+DosError startProgramWithInput(std::string_view program, const std::vector<std::string>& arguments,
+                               int outputFd, int errorFd, StartedProgram& started);
+
+// Waits at most timeoutMs for a started program to end and gives its exit code
+// (128 + the signal number when it was killed). One that does not end in time is
+// stopped (SIGTERM, then SIGKILL) and the result is false.
+bool waitForProgram(int pid, int timeoutMs, int& exitCode);
+
 }  // namespace platform

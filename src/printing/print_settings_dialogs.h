@@ -1,0 +1,26 @@
+// The print settings dialogs of the print menu: three for the year calendar, eight
+// for the daily overview. Each opens with the current values and stores all of them
+// on "O~k~"; true when it stored.
+#pragma once
+
+#include "calendar/day_number.h"
+#include "printing/print_settings.h"
+
+namespace printing {
+
+bool editYearLayout(PrintSettings& settings);       // "Jahreskalender": frame, quality, font, page
+bool editYearWeeksMonths(PrintSettings& settings);  // "Jahreskalender": week numbers, arrangement, attributes
+bool editYearHolidays(PrintSettings& settings);     // "Jahreskalender": holidays and their attributes
+
+// "Zeitraum angeben:" for the daily overview; a bound of 0 is shown as `currentDay`
+// (the main calendar's current day).
+bool editDailyPeriod(PrintSettings& settings, calendar::DayNumber currentDay);
+bool editDailyFormat(PrintSettings& settings);          // "Tagesübersicht - Format"
+bool editDailyLayout(PrintSettings& settings);          // "Tagesübersicht - Layout"
+bool editDailyHead(PrintSettings& settings);            // "Tagesübersicht - Kopf"
+bool editDailyHeadAttributes(PrintSettings& settings);  // "Tagesübersicht - Kopf", the attributes
+// "Hauptkalender" (the main calendar) or "Nebenkalender" (every other calendar).
+bool editDailyInfo(PrintSettings& settings, bool mainCalendar);
+bool editDailyInfoAttributes(PrintSettings& settings, bool mainCalendar);
+
+}  // namespace printing

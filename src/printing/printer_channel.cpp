@@ -1,0 +1,136 @@
+#include "printing/printer_channel.h"
+
+#include <algorithm>
+
+#include "common/prompter.h"
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
+
+namespace printing {
+namespace {
+
+void tell(common::MessageKind kind, const std::string& text) {
+  common::prompter().showMessage(kind, text, common::buttonOK);
+}
+
+std::string commandText(const platform::PrinterTarget& target) {
+  std::string text;
+  for (const std::string& word : target.command) text += (text.empty() ? "" : " ") + word;
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return text;
+}
+
+}  // namespace
+
+bool PrinterChannel::open(std::string_view name) {
+  close();
+  DeviceMapping mapping = portMapping(name);
+  if (mapping.kind != DeviceMapping::Kind::target || device_.open(mapping.target) != platform::dosOk) {
+    device_.close();
+    return false;
+  }
+  mapping_ = std::move(mapping);
+  name_ = std::string(name);
+  return true;
+}
+
+void PrinterChannel::close() {
+  device_.close();  // ends a job still running
+  mapping_ = DeviceMapping{};
+  name_.clear();
+  if (jobState_ == JobState::running) jobState_ = JobState::failed;  // nothing more of it gets anywhere
+}
+
+void PrinterChannel::stopJob(JobState why) {
+  jobState_ = why;
+  device_.abandonJob();
+}
+
+bool PrinterChannel::printText(std::string_view bytes) {
+  if (jobState_ == JobState::failed || jobState_ == JobState::cancelled) return false;
+  if (jobState_ == JobState::running && cancelRequested && cancelRequested()) {
+    stopJob(JobState::cancelled);
+    tell(common::MessageKind::information, std::string("\x03" "Druckvorgang abgebrochen!"_cp));
+    return false;
+  }
+  if (bytes.empty()) return true;
+  if (!device_.isOpen()) {
+    if (jobState_ == JobState::running) {
+      stopJob(JobState::failed);
+      tell(common::MessageKind::error, std::string("\x03" "Keine Druckausgabe mehr möglich!"_cp));
+    }
+    return false;
+  }
+  // The file-error dialog names the program of a command, else the port.
+  const platform::PrinterTarget& target = device_.target();
+  const std::string& shownName =
+      target.kind == platform::PrinterTarget::Kind::command ? target.command.front() : name_;
+  std::size_t done = 0;
+  platform::DosError e = common::withRetry(shownName, [&] {
+    std::size_t written = 0;
+    platform::DosError result = device_.write(bytes.data() + done, bytes.size() - done, written);
+    done += written;
+    return result;
+  });
+  if (e == platform::dosOk) return true;
+  if (jobState_ == JobState::running) stopJob(JobState::failed);
+  return false;
+}
+
+bool PrinterChannel::printLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  if (!printText(line)) return false;
+  headJustPrinted = false;
+  for (int i = 0; i < leftMargin_; ++i)
+    if (!printText(" ")) return false;
+  return true;
+}
+
+bool PrinterChannel::restartLine(int margin) {
+  leftMargin_ = std::clamp(margin, 0, 255);
+  std::string text = "\r";
+  text.append(static_cast<std::size_t>(leftMargin_), ' ');
+  return printText(text);
+}
+
+void PrinterChannel::startJob() {
+  if (jobState_ == JobState::running) finishJob();
+  jobStarted_ = true;
+  jobState_ = JobState::running;
+  headJustPrinted = false;
+}
+
+bool PrinterChannel::finishJob() {
+  const JobState state = jobState_;
+  jobState_ = JobState::none;
+  if (state == JobState::failed || state == JobState::cancelled) return false;
+  const bool printed = device_.inJob();
+  platform::ProgramEnd end;
+  device_.endJob(end);
+  if (!printed) return state == JobState::running || state == JobState::none;
+  switch (device_.form()) {
+    case platform::PrinterDevice::Form::file:
+      tell(common::MessageKind::information,
+           std::string("\x03" "Der Ausdruck steht in der Datei\r\x03"_cp) +
+               platform::hostNameToCp437(device_.target().hostPath));
+      return true;
+    case platform::PrinterDevice::Form::command:
+      if (!end.ended) {
+        tell(common::MessageKind::error, "\x03" "Der Druckbefehl " + commandText(device_.target()) +
+                                             std::string(" endete nicht und wurde abgebrochen!"_cp));
+        return false;
+      }
+      if (end.exitCode != 0) {
+        std::string text = "\x03" "Der Druckbefehl " + commandText(device_.target()) + " endete mit Fehlercode " +
+                           std::to_string(end.exitCode) + "!";
+        if (!end.errorLine.empty()) text += "\r" + end.errorLine;
+        tell(common::MessageKind::error, text);
+        return false;
+      }
+      return true;
+    default: return true;
+  }
+}
+
+}  // namespace printing

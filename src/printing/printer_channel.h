@@ -1,0 +1,86 @@
+// The one printer channel of the program: a printer port or print file opened for
+// writing, and the write operations every print job uses.
+//
+// Bytes go through unchanged and at once (byte 26 and every control code too). Where
+// they end up is the device map's business (device_map.h); opening waits for nothing
+// and creates, empties or starts nothing before the first byte of a job.
+//
+// A job ends early and at once on the first write that fails (after the file-error
+// dialog, when the user gives up) or when Esc is pressed (cancelRequested): that is
+// reported to the user right there, the part of the job already given to a program
+// or a file is taken back where that can be done, and every later write of the job
+// returns false without sending anything. A print job therefore only has to stop at
+// the first false and call Printer::endPrintJob.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/printer_device.h"
+#include "printing/device_map.h"
+
+namespace printing {
+
+class PrinterChannel {
+ public:
+  enum class JobState {
+    none,       // no job, or the last one ended
+    running,    // between the start of a job and its end
+    failed,     // a write failed and the user gave up
+    cancelled,  // stopped with Esc
+  };
+
+  PrinterChannel() = default;
+  PrinterChannel(const PrinterChannel&) = delete;
+  PrinterChannel& operator=(const PrinterChannel&) = delete;
+  ~PrinterChannel() { close(); }
+
+  // Opens the channel on a port name ("LPT1" ... "COM4") or a DOS file name. True
+  // when it can be written; on false the channel is closed.
+  bool open(std::string_view name);
+  // Closes the channel (a job still running ends); errors are ignored.
+  void close();
+  bool isOpen() const { return device_.isOpen(); }
+  // The name it is open on (empty when closed) and where that name goes.
+  const std::string& name() const { return name_; }
+  const DeviceMapping& mapping() const { return mapping_; }
+
+  // Writes the bytes unchanged; true when they all went through.
+  bool printText(std::string_view bytes);
+  // The text, carriage return and line feed, then the current left margin as single
+  // blanks; clears headJustPrinted when the line went through.
+  bool printLine(std::string_view text);
+  // Makes `margin` (0..255) the current left margin and sends carriage return and as
+  // many blanks.
+  bool restartLine(int margin);
+  int leftMargin() const { return leftMargin_; }
+
+  // The start of a job: a job left unfinished is ended first. Sends nothing.
+  void startJob();
+  // The end of a job, after its last bytes: a program gets the end of its input and
+  // is waited for, and the user is told where a printout into a file went (or why
+  // the program failed). True when the job ran through.
+  bool finishJob();
+  JobState jobState() const { return jobState_; }
+  // True once any job was started since the program began.
+  bool jobStarted() const { return jobStarted_; }
+
+  // Set by the daily overview after its head; every printLine clears it.
+  bool headJustPrinted = false;
+  // Asked now and then while a job runs; true stops the job (the application asks
+  // whether Esc was pressed).
+  std::function<bool()> cancelRequested;
+
+ private:
+  void stopJob(JobState why);
+
+  platform::PrinterDevice device_;
+  DeviceMapping mapping_;
+  std::string name_;
+  int leftMargin_ = 0;
+  JobState jobState_ = JobState::none;
+  bool jobStarted_ = false;
+};
+
+}  // namespace printing
