@@ -124,7 +124,8 @@ bool SettingsForm::valid(textui::Command command) {
     std::string message = n.centred ? "\x03" : "";
     message += n.name + std::string(": ungültige Angabe ("_cp) + typed + ")";
     common::prompter().showMessage(common::MessageKind::error, message, common::buttonOK);
-    n.input->select();
+    n.input->select();  // the field in error, its text selected to be typed over
+    n.input->selectAll(true);
     return false;
   }
   return Dialog::valid(command);
