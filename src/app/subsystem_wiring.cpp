@@ -182,7 +182,7 @@ void wirePrinting(MainApplication& application, StartupHooks& startup) {
   auto printer = std::make_shared<printing::Printer>();
   application.printer = printer;
   printer->channel.cancelRequested = printing::escapePressed;
-  printer->channel.open(printer->settings.portName);
+  printer->channel.openPrinterChannel(printer->settings.portName);
   startup.loadPrinterDriver = [printer](std::string_view name) { return printing::loadDriverFile(*printer, name); };
   startup.loadPrinterDefinition = [printer](std::string_view name) {
     printing::loadPrinterDefinition(*printer, name);

@@ -22,8 +22,8 @@ std::string commandText(const platform::PrinterTarget& target) {
 
 }  // namespace
 
-bool PrinterChannel::open(std::string_view name) {
-  close();
+bool PrinterChannel::openPrinterChannel(std::string_view name) {
+  closePrinterChannel();
   DeviceMapping mapping = portMapping(name);
   if (mapping.kind != DeviceMapping::Kind::target || device_.open(mapping.target) != platform::dosOk) {
     device_.close();
@@ -34,7 +34,7 @@ bool PrinterChannel::open(std::string_view name) {
   return true;
 }
 
-void PrinterChannel::close() {
+void PrinterChannel::closePrinterChannel() {
   device_.close();  // ends a job still running
   mapping_ = DeviceMapping{};
   name_.clear();

@@ -34,13 +34,13 @@ class PrinterChannel {
   PrinterChannel() = default;
   PrinterChannel(const PrinterChannel&) = delete;
   PrinterChannel& operator=(const PrinterChannel&) = delete;
-  ~PrinterChannel() { close(); }
+  ~PrinterChannel() { closePrinterChannel(); }
 
   // Opens the channel on a port name ("LPT1" ... "COM4") or a DOS file name. True
   // when it can be written; on false the channel is closed.
-  bool open(std::string_view name);
+  bool openPrinterChannel(std::string_view name);
   // Closes the channel (a job still running ends); errors are ignored.
-  void close();
+  void closePrinterChannel();
   bool isOpen() const { return device_.isOpen(); }
   // The name it is open on (empty when closed) and where that name goes.
   const std::string& name() const { return name_; }

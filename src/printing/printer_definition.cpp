@@ -78,14 +78,14 @@ bool loadDriverFile(Printer& printer, std::string_view name) {
 }
 
 bool changePrinterPort(Printer& printer, const std::string& name) {
-  printer.channel.close();
-  if (name.size() <= maxPrintName && printer.channel.open(name)) {
+  printer.channel.closePrinterChannel();
+  if (name.size() <= maxPrintName && printer.channel.openPrinterChannel(name)) {
     printer.settings.portName = name;
     return true;
   }
-  printer.channel.close();
+  printer.channel.closePrinterChannel();
   tell(common::MessageKind::error, "\x03" "Druckerkanal kann nicht geöffnet werden!"_cp);
-  if (!printer.channel.open(printer.settings.portName))
+  if (!printer.channel.openPrinterChannel(printer.settings.portName))
     tell(common::MessageKind::error, "\x03" "Keine Druckausgabe mehr möglich!"_cp);
   return false;
 }

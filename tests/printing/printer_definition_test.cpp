@@ -154,7 +154,7 @@ class DefinitionLoad : public ::testing::Test {
  protected:
   DefinitionLoad() {
     printer.settings.portName = drive.dos("ALT.PRN");
-    EXPECT_TRUE(printer.channel.open(printer.settings.portName));
+    EXPECT_TRUE(printer.channel.openPrinterChannel(printer.settings.portName));
     printer.driver = PrinterDriver{};
   }
   void writeDefinition(const std::string& name, const PrintSettings& s) {
@@ -258,7 +258,7 @@ TEST_F(DefinitionLoad, ANewPortIsOpenedAndOneThatFailsLeavesTheOldOne) {
 TEST_F(DefinitionLoad, WhenNeitherPortOpensPrintingFailsAtOnce) {
   std::filesystem::create_directory(drive.host("WEG"));
   printer.settings.portName = drive.dos("WEG\\ALT.PRN");
-  ASSERT_TRUE(printer.channel.open(printer.settings.portName));
+  ASSERT_TRUE(printer.channel.openPrinterChannel(printer.settings.portName));
   std::filesystem::remove(drive.host("WEG"));  // the old port cannot be opened again
   PrintSettings s = printer.settings;
   s.portName = drive.dos("AUCH\\NICHT.PRN");

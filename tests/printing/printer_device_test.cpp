@@ -125,7 +125,7 @@ class Devices : public ::testing::Test {
 };
 
 TEST_F(Devices, AnUnmappedDevicePrintsIntoAFileInTheDataDirectoryMadeAtTheFirstByte) {
-  ASSERT_TRUE(printer.channel.open("LPT1"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT1"));
   EXPECT_FALSE(std::filesystem::exists(drive.host("data"))) << "opening at start creates nothing";
   ASSERT_TRUE(job("Seite 1"));
   const std::string file = drive.host("data") + "/molvenda/LPT1.PRN";
@@ -138,9 +138,9 @@ TEST_F(Devices, AnUnmappedDevicePrintsIntoAFileInTheDataDirectoryMadeAtTheFirstB
 TEST_F(Devices, AMappedFileIsLeftAloneUntilSomethingIsPrinted) {
   std::ofstream(drive.host("alt.prn")) << "der letzte Ausdruck";
   support::ScopedEnv map("MV4_LPT2", drive.host("alt.prn"));
-  ASSERT_TRUE(printer.channel.open("LPT2"));
-  printer.channel.close();
-  ASSERT_TRUE(printer.channel.open("lpt2:"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT2"));
+  printer.channel.closePrinterChannel();
+  ASSERT_TRUE(printer.channel.openPrinterChannel("lpt2:"));
   EXPECT_EQ(readFile(drive.host("alt.prn")), "der letzte Ausdruck");
   ASSERT_TRUE(job(everyByte()));
   EXPECT_EQ(readFile(drive.host("alt.prn")), "\r" + everyByte());
@@ -151,7 +151,7 @@ TEST_F(Devices, ACommandGetsThePrintoutByteForByte) {
   // no shell stands between.
   const std::string out = drive.host("aus $HOME;x.bin");
   support::ScopedEnv map("MV4_LPT3", std::string("|") + PRINT_SINK + " \"" + out + "\"");
-  ASSERT_TRUE(printer.channel.open("LPT3"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT3"));
   EXPECT_FALSE(std::filesystem::exists(out)) << "the program starts at the first byte";
   ASSERT_TRUE(job(everyByte()));
   EXPECT_EQ(readFile(out), "\r" + everyByte());
@@ -164,7 +164,7 @@ TEST_F(Devices, ACommandGetsThePrintoutByteForByte) {
 TEST_F(Devices, ACommandThatEndsEarlyGivesAFailedWriteNotAHang) {
   const std::string out = drive.host("kurz.bin");
   support::ScopedEnv map("MV4_COM1", std::string("|") + PRINT_SINK + " " + out + " 10");
-  ASSERT_TRUE(printer.channel.open("COM1"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("COM1"));
   const auto start = Clock::now();
   ASSERT_TRUE(printer.beginPrintJob(true, true, 72, 0, 0));
   const std::string block(4096, 'x');
@@ -183,7 +183,7 @@ TEST_F(Devices, ACommandThatEndsEarlyGivesAFailedWriteNotAHang) {
 
 TEST_F(Devices, ACommandThatTakesNothingFailsAfterTheStallTime) {
   support::ScopedEnv map("MV4_COM2", "|sleep 60");
-  ASSERT_TRUE(printer.channel.open("COM2"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("COM2"));
   const auto start = Clock::now();
   ASSERT_TRUE(printer.beginPrintJob(true, true, 72, 0, 0));
   const std::string block(65536, 'x');
@@ -197,7 +197,7 @@ TEST_F(Devices, ACommandThatTakesNothingFailsAfterTheStallTime) {
 TEST_F(Devices, ACommandThatFailsIsReportedAtTheEndOfTheJob) {
   const std::string out = drive.host("fehler.bin");
   support::ScopedEnv map("MV4_LPT3", std::string("|") + PRINT_SINK + " " + out + " -1 3 \"kein Papier\"");
-  ASSERT_TRUE(printer.channel.open("LPT3"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT3"));
   EXPECT_FALSE(job("Text"));
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_THAT(messages()[0], ::testing::StartsWith("\x03" "Der Druckbefehl "));
@@ -206,7 +206,7 @@ TEST_F(Devices, ACommandThatFailsIsReportedAtTheEndOfTheJob) {
   // A program that is nowhere: the file-error dialog at the first byte.
   script.clear();
   support::ScopedEnv missing("MV4_LPT3", "|no-such-spooler-anywhere -o raw");
-  ASSERT_TRUE(printer.channel.open("LPT3"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT3"));
   EXPECT_FALSE(job("Text"));
   ASSERT_EQ(script.questions().size(), 1u);
   EXPECT_EQ(script.questions()[0].fileName, "no-such-spooler-anywhere");
@@ -226,7 +226,7 @@ TEST_F(Devices, PortsThatCannotBeOpened) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const auto start = Clock::now();
-    EXPECT_FALSE(printer.channel.open(name));
+    EXPECT_FALSE(printer.channel.openPrinterChannel(name));
     EXPECT_FALSE(printer.channel.isOpen());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << "a FIFO without a reader is not waited for";
   }
@@ -239,7 +239,7 @@ TEST_F(Devices, AFifoWithAReaderTakesThePrintout) {
   int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   support::ScopedEnv fifo("MV4_LPT2", path);
-  ASSERT_TRUE(printer.channel.open("LPT2"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT2"));
   ASSERT_TRUE(job("durch"));
   char buffer[64];
   ssize_t got = ::read(reader, buffer, sizeof buffer);
@@ -257,7 +257,7 @@ TEST_F(Devices, ASerialPortIsSwitchedToRawMode) {
   char name[128];
   ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
   support::ScopedEnv port("MV4_COM3", name);
-  ASSERT_TRUE(printer.channel.open("COM3"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("COM3"));
   termios mode{};
   ASSERT_EQ(::tcgetattr(slave, &mode), 0);
   EXPECT_EQ(mode.c_oflag & OPOST, 0u) << "no output processing: LF stays LF";
@@ -267,7 +267,7 @@ TEST_F(Devices, ASerialPortIsSwitchedToRawMode) {
   ssize_t got = ::read(master, buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))),
             std::string("\rA\nB\x1a\x03\x7f", 7));
-  printer.channel.close();
+  printer.channel.closePrinterChannel();
   ::close(slave);
   ::close(master);
 }

@@ -30,7 +30,7 @@ using ::testing::ElementsAre;
 
 class PrintJob : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(printer.channel.open(port)); }
+  void SetUp() override { ASSERT_TRUE(printer.channel.openPrinterChannel(port)); }
   std::string printed() const { return readFile(drive.host("OUT.PRN")); }
   std::vector<std::string> messages() const {
     std::vector<std::string> out;
@@ -88,7 +88,7 @@ TEST_F(PrintJob, ThePageLengthPartIsCutToTwentyBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix + "/" + c.suffix);
-    ASSERT_TRUE(printer.channel.open(port));  // the file starts afresh
+    ASSERT_TRUE(printer.channel.openPrinterChannel(port));  // the file starts afresh
     printer.driver = PrinterDriver{};
     printer.driver.code(F::picaCode) = "p";
     printer.driver.code(F::nlqOn) = "n";
@@ -138,13 +138,13 @@ TEST_F(PrintJob, TheFileIsMadeAtTheFirstByteAndTakesEveryJobAfterThat) {
 
   // An existing file is left alone by the opening and emptied by the first job.
   std::ofstream(drive.host("OLD.PRN")) << "vorher";
-  ASSERT_TRUE(printer.channel.open(drive.dos("OLD.PRN")));
+  ASSERT_TRUE(printer.channel.openPrinterChannel(drive.dos("OLD.PRN")));
   EXPECT_EQ(readFile(drive.host("OLD.PRN")), "vorher");
   ASSERT_TRUE(printer.beginPrintJob(true, true, 72, 0, 0));
   ASSERT_TRUE(printer.endPrintJob());
   EXPECT_EQ(readFile(drive.host("OLD.PRN")), "\r");
   // A job that sends nothing at all creates nothing.
-  ASSERT_TRUE(printer.channel.open(drive.dos("EMPTY.PRN")));
+  ASSERT_TRUE(printer.channel.openPrinterChannel(drive.dos("EMPTY.PRN")));
   printer.channel.startJob();
   EXPECT_TRUE(printer.endPrintJob());
   EXPECT_FALSE(std::filesystem::exists(drive.host("EMPTY.PRN")));
@@ -177,7 +177,7 @@ TEST_F(PrintJob, EscStopsTheJobAtOnceAndTakesItsPartBack) {
 TEST_F(PrintJob, AFullDiskStopsTheJobAfterTheFileErrorDialog) {
   support::SmallDrive small(64 * 1024);
   if (!small.available()) GTEST_SKIP() << small.reason();
-  ASSERT_TRUE(printer.channel.open(small.dos("FULL.PRN")));
+  ASSERT_TRUE(printer.channel.openPrinterChannel(small.dos("FULL.PRN")));
   printer.driver = PrinterDriver{};
   ASSERT_TRUE(printer.beginPrintJob(true, true, 72, 0, 0));
   const std::string block(4096, 'x');
@@ -195,7 +195,7 @@ TEST_F(PrintJob, AFullDiskStopsTheJobAfterTheFileErrorDialog) {
 }
 
 TEST_F(PrintJob, WithoutAnOpenChannelAJobFailsAtItsFirstWrite) {
-  printer.channel.close();
+  printer.channel.closePrinterChannel();
   EXPECT_FALSE(printer.beginPrintJob(true, true, 72, 5, 2));
   EXPECT_FALSE(printer.channel.printText("x"));
   EXPECT_FALSE(printer.endPrintJob());

@@ -16,8 +16,7 @@
 #include "printing/printer_definition.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
-#include "textui/application.h"
-#include "textui/backend/headless_backend.h"
+#include "textui/app_fixture.h"
 #include "textui/keys.h"
 
 namespace printing {
@@ -27,21 +26,16 @@ using namespace textui;
 using testing_support::readFile;
 using ::testing::ElementsAre;
 
-class SettingsDialogs : public ::testing::Test {
+class SettingsDialogs : public textui::testing::AppFixture {
  protected:
-  SettingsDialogs() {
-    auto b = std::make_unique<HeadlessBackend>(80, 25);
-    backend = b.get();
-    app = std::make_unique<Application>(std::move(b));
-    app->initialize();
-  }
+  SettingsDialogs() : AppFixture(80, 25) {}
   void keys(std::initializer_list<KeyCode> codes) { backend->pushKeys(codes); }
   void type(std::string_view cp437) { backend->pushText(cp437); }
   // The screen rows while the script reaches this point.
   void snapshot(std::vector<std::string>& out, int top, int bottom) {
     backend->pushAction([this, &out, top, bottom] {
       app->redraw();
-      out = backend->lines(Rect(0, top, 80, bottom));
+      out = rows(top, bottom);
     });
   }
   std::vector<std::string> messages() const {
@@ -55,8 +49,6 @@ class SettingsDialogs : public ::testing::Test {
   support::ScopedEnv data{"XDG_DATA_HOME", drive.host("data")};
   common::ScriptedPrompter script;
   common::ScopedPrompter installed{script};
-  HeadlessBackend* backend = nullptr;
-  std::unique_ptr<Application> app;
   PrintSettings settings;
 };
 
@@ -274,7 +266,7 @@ TEST_F(SettingsDialogs, PeriodStartsOnTheCurrentDayForAnEmptyBound) {
 
 class PortDialog : public SettingsDialogs {
  protected:
-  PortDialog() { EXPECT_TRUE(printer.channel.open("LPT1")); }
+  PortDialog() { EXPECT_TRUE(printer.channel.openPrinterChannel("LPT1")); }
   Printer printer;
 };
 
@@ -317,7 +309,7 @@ TEST_F(PortDialog, AFileNamedInDatei) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     printer.settings.portName = "LPT1";
-    ASSERT_TRUE(printer.channel.open("LPT1"));
+    ASSERT_TRUE(printer.channel.openPrinterChannel("LPT1"));
     script.clear();
     script.answerText(c.typed);
     keys({kbUp, kbEnter});  // up from LPT1 round to the last button, "Datei"
@@ -333,7 +325,7 @@ TEST_F(PortDialog, AFileNamedInDatei) {
   }
   // A file port is preset as "Datei" with its name; cancelling the name changes nothing.
   printer.settings.portName = "LISTE.PRN";
-  ASSERT_TRUE(printer.channel.open("LISTE.PRN"));
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LISTE.PRN"));
   script.clear();
   script.answer(common::cmCancel);
   std::vector<std::string> screen;
