@@ -108,7 +108,7 @@ bool PrinterChannel::finishJob() {
   const bool printed = device_.inJob();
   platform::ProgramEnd end;
   device_.endJob(end);
-  if (!printed) return state == JobState::running || state == JobState::none;
+  if (!printed) return true;  // nothing was sent, nothing to say
   switch (device_.form()) {
     case platform::PrinterDevice::Form::file:
       tell(common::MessageKind::information,
