@@ -17,6 +17,7 @@
 #include "common/file_services.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
+#include "platform/program_files.h"
 #include "printing/driver_file.h"
 
 namespace printing {
@@ -65,9 +66,13 @@ std::string findPrinterFile(std::string_view name, std::string_view extension) {
   if (!common::hasExtension(name)) candidates.push_back(std::string(name) + std::string(extension));
   for (const std::string& c : candidates)
     if (common::fileExists(c)) return c;
-  if (!hasDirectoryPart(name))
+  if (hasDirectoryPart(name)) return std::string(name);
+  // The user's own files first, then the shipped ones.
+  for (const std::string& dir : {platform::userDataDirectoryName(), common::programDirectory()}) {
+    if (dir.empty()) continue;
     for (const std::string& c : candidates)
-      if (std::string shipped = common::programDirectory() + c; common::fileExists(shipped)) return shipped;
+      if (common::fileExists(dir + c)) return dir + c;
+  }
   return std::string(name);
 }
 

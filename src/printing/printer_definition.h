@@ -28,8 +28,9 @@ std::array<std::uint8_t, printerDefinitionSize> printerDefinitionBytes(const Pri
 
 // Where a driver or definition file named at start-up or in a definition is found:
 // the name as given when it is there, else (a name without a directory part) the
-// program directory's file of that name; a name without an extension is also tried
-// with `extension`. The name as given when it is nowhere (the opening reports it).
+// file of that name in the per-user data directory, else the program directory's
+// (the shipped drivers); a name without an extension is also tried with
+// `extension`. The name as given when it is nowhere (the opening reports it).
 std::string findPrinterFile(std::string_view name, std::string_view extension);
 
 // Loads a driver file and makes it the driver of the printer; true on success, when

@@ -311,14 +311,19 @@ TEST_F(DefinitionLoad, WritingIsAllOrNothing) {
   EXPECT_FALSE(std::filesystem::exists(drive.host("FEHLT")));
 }
 
-TEST(PrinterFiles, ANameWithoutDirectoryIsAlsoLookedForInTheProgramDirectory) {
-  support::TempDrive work, program;
+TEST(PrinterFiles, ANameWithoutDirectoryIsAlsoLookedForInTheDataAndTheProgramDirectory) {
+  support::TempDrive work, program, user;
   support::ScopedCurrentDirectory cd(work.hostRoot());
   support::ScopedEnv dir("MV4DIR", program.hostRoot());
+  std::filesystem::create_directories(user.host("molvenda"));
+  support::ScopedEnv data("XDG_DATA_HOME", user.hostRoot());
   std::ofstream(program.host("EPSON.Q7P")) << "x";
   std::ofstream(work.host("EIGEN.Q7P")) << "x";
   std::ofstream(program.host("EIGEN.Q7P")) << "x";
+  std::ofstream(user.host("molvenda/BUERO.PDF")) << "x";
+  std::ofstream(program.host("BUERO.PDF")) << "x";
   EXPECT_EQ(findPrinterFile("EIGEN.Q7P", ".Q7P"), "EIGEN.Q7P") << "the current directory first";
+  EXPECT_EQ(findPrinterFile("BUERO", ".PDF"), user.dos("MOLVENDA\\BUERO.PDF")) << "then the user's own files";
   EXPECT_EQ(findPrinterFile("EPSON.Q7P", ".Q7P"), program.dos("EPSON.Q7P"));
   EXPECT_EQ(findPrinterFile("epson", ".Q7P"), program.dos("epson.Q7P"));
   EXPECT_EQ(findPrinterFile(work.dos("EPSON.Q7P"), ".Q7P"), work.dos("EPSON.Q7P")) << "a directory part is kept";
