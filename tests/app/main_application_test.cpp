@@ -76,6 +76,8 @@ TEST_F(ApplicationTest, MenuBarInfoLineAndStatusLineAtStart) {
   EXPECT_TRUE(std::regex_match(backend->line(23),
                                std::regex("04\\.03\\.2026, 05:06:07h {9} *[0-9]+ Bytes frei *")))
       << backend->line(23);
+  // The figure keeps to its ten columns, however much memory the machine has.
+  EXPECT_EQ(backend->line(23).substr(40, 11), " Bytes frei") << backend->line(23);
   EXPECT_EQ(statusRow(), statusWidth(" Alt-X Exit  F10 Menü  F1 Hilfe │ F10 öffnet das Menü, Alt+X beendet Molvenda"));
 }
 
