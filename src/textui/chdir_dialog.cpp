@@ -75,9 +75,9 @@ ChDirDialog::ChDirDialog(std::uint8_t historyId) : Dialog(Rect(0, 0, 48, 18), "V
   ScrollBar* bar = insert(std::make_unique<ScrollBar>(Rect(32, 6, 33, 16)));
   tree_ = insert(std::make_unique<DirListBox>(Rect(3, 6, 32, 16), bar));
   insert(std::make_unique<Label>(Rect(2, 5, 21, 6), std::string("Verzeichnis~b~aum"), tree_));
-  insert(std::make_unique<Button>(Rect(35, 6, 45, 8), std::string("~O~k"), cmOK, bfDefault));
-  insert(std::make_unique<Button>(Rect(35, 9, 45, 11), std::string("~C~hdir"), cmChangeDir, bfNormal));
-  insert(std::make_unique<Button>(Rect(35, 12, 45, 14), std::string("~R~evert"), cmRevert, bfNormal));
+  insert(std::make_unique<Button>(Rect(35, 6, 45, 8), std::string("O~k~"), cmOK, bfDefault));
+  insert(std::make_unique<Button>(Rect(35, 9, 45, 11), std::string("~W~echseln"), cmChangeDir, bfNormal));
+  insert(std::make_unique<Button>(Rect(35, 12, 45, 14), std::string("~U~rsprung"), cmRevert, bfNormal));
   platform::currentDirectory(original_);
   original_ = withBackslash(platform::upperCase(original_));
   showDirectory(original_);

@@ -1,8 +1,8 @@
 // The change-directory dialog "Verzeichnis wechseln": the directory name (with
 // history), the directory tree from the drive's root down to the shown directory
-// and its subdirectories, and the buttons "~O~k" (change there and close),
-// "~C~hdir" (show the typed or focused directory) and "~R~evert" (back to where the
-// dialog started). Esc leaves the current directory as it was.
+// and its subdirectories, and the buttons "O~k~" (change there and close),
+// "~W~echseln" (show the typed or focused directory) and "~U~rsprung" (back to where
+// the dialog started). Esc leaves the current directory as it was.
 #pragma once
 
 #include <string>

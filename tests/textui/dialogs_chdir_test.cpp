@@ -1,5 +1,6 @@
-// The change-directory dialog on a temporary drive: the tree, Chdir by the tree and
-// by a typed name, Revert, Ok changing the current directory, Esc leaving it.
+// The change-directory dialog on a temporary drive: its German buttons, "Wechseln" by
+// the tree and by a typed name, "Ursprung", Ok changing the current directory, Esc
+// leaving it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,12 +40,23 @@ class ChDirDialogTest : public AppFixture {
 TEST_F(ChDirDialogTest, ShowsTheTreeAndChangesByTreeAndByName) {
   ChDirDialog dlg(3);
   EXPECT_EQ(dlg.directory(), d);
+  backend->pushAction([&] {
+    app->redraw();
+    EXPECT_THAT(backend->lines(Rect(40, 8, 52, 16)), ElementsAre("    Ok    ▄ ",
+                                                                 "  ▀▀▀▀▀▀▀▀▀ ",
+                                                                 "            ",
+                                                                 " Wechseln ▄ ",
+                                                                 "  ▀▀▀▀▀▀▀▀▀ ",
+                                                                 "            ",
+                                                                 " Ursprung ▄ ",
+                                                                 "  ▀▀▀▀▀▀▀▀▀ "));
+  });
   EXPECT_THAT(dlg.tree()->list(), ElementsAre(d, cp("├─NOTIZEN"), cp("└─TERMINE")));
   backend->pushKey(kbTab);    // to the tree
   backend->pushKey(kbDown);
   backend->pushKey(kbDown);   // TERMINE
   backend->pushAction([&] { EXPECT_EQ(dlg.nameLine()->text(), d + "TERMINE\\"); });
-  backend->pushKey(kbAltC);
+  backend->pushKey(kbAltW);
   backend->pushAction([&] {
     EXPECT_EQ(dlg.directory(), d + "TERMINE\\");
     EXPECT_THAT(dlg.tree()->list(), ElementsAre(d, cp("└─TERMINE"), cp("  ├─ALT"), cp("  └─NEU")));
@@ -52,9 +64,9 @@ TEST_F(ChDirDialogTest, ShowsTheTreeAndChangesByTreeAndByName) {
   });
   backend->pushKey(kbAltN);   // the name line
   backend->pushText("neu");
-  backend->pushKey(kbAltC);
+  backend->pushKey(kbAltW);
   backend->pushAction([&] { EXPECT_EQ(dlg.directory(), d + "TERMINE\\NEU\\"); });
-  backend->pushKey(kbAltR);
+  backend->pushKey(kbAltU);
   backend->pushAction([&] { EXPECT_EQ(dlg.directory(), d); });
   backend->pushKey(kbEsc);
   EXPECT_EQ(app->executeDialog(dlg), cmCancel);
