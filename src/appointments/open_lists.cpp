@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "appointments/appointment_hooks.h"
 #include "appointments/appointment_list_window.h"
 #include "appointments/appointment_store.h"
 #include "appointments/entry_dialog.h"
@@ -129,7 +130,9 @@ void openUntilDate() {
 void openPeriod() {
   auto list = listOfFile({});
   if (!list) return;
+  // The period starts as the main calendar's current date at both ends.
   calendar::DayNumber from = calendar::noDate, to = calendar::noDate;
+  if (const calendar::CalendarDefinition* main = mainCalendar()) from = to = main->currentDate();
   if (!listOpenHooks().askPeriod || !listOpenHooks().askPeriod(from, to)) return discardList(std::move(list));
   openLoaded(std::move(list), from, to, false);
 }

@@ -30,6 +30,7 @@ class ListOpenTest : public ListWindowTest {
       return pickedDay;
     };
     listOpenHooks().askPeriod = [this](calendar::DayNumber& from, calendar::DayNumber& to) {
+      offered = {from, to};
       from = periodFrom;
       to = periodTo;
       return periodFrom != calendar::noDate;
@@ -43,6 +44,7 @@ class ListOpenTest : public ListWindowTest {
   }
 
   calendar::DayNumber pickedDay = calendar::noDate, periodFrom = calendar::noDate, periodTo = calendar::noDate;
+  std::pair<calendar::DayNumber, calendar::DayNumber> offered{-1, -1};  // what the period dialog started with
   std::string asked;
 };
 
@@ -81,6 +83,14 @@ TEST_F(ListOpenTest, DatesAndPeriods) {
     textui::Group::collectGarbage();
     EXPECT_EQ(loadedFiles().size(), 0u);  // released with its window, or when none opened
   }
+}
+
+TEST_F(ListOpenTest, PeriodDialogStartsAtTheMainCalendarsDate) {
+  mainCal->setCurrentDayNumber(day(24, 12, 1993));
+  openPeriod();  // cancelled
+  EXPECT_EQ(offered.first, day(24, 12, 1993));
+  EXPECT_EQ(offered.second, day(24, 12, 1993));
+  EXPECT_TRUE(app->desktop()->windows().empty());
 }
 
 TEST_F(ListOpenTest, ByTextOpensEvenWhenNothingMatches) {
