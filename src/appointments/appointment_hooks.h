@@ -24,9 +24,6 @@ struct AppointmentHooks {
   std::function<std::string(const Appointment&)> displayText;
   // "Planen bis wann?": the last day to plan, nothing when cancelled. None: cancelled.
   std::function<std::optional<calendar::DayNumber>()> askPlanUntil;
-  // The file dialog "Speichern unter...": the typed name, nothing when cancelled.
-  // None: asked through the prompter's text question.
-  std::function<std::optional<std::string>()> askSaveAsName;
 };
 
 AppointmentHooks& appointmentHooks();

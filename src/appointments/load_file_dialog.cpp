@@ -22,16 +22,16 @@ std::string completeAppointmentFileName(std::string_view typed) {
   return common::absolutePath(name);
 }
 
+std::optional<std::string> askAppointmentFileName(std::string_view title, std::string_view label) {
+  constexpr std::string_view mask = "*.TQ7";
+  if (loadFileDialogHooks().fileDialog) return loadFileDialogHooks().fileDialog(mask, title, label);
+  if (textui::Application::current() != nullptr)
+    return textui::fileDialog(std::string(mask), std::string(title), std::string(label), appointmentFileHistory);
+  return common::prompter().askText(title, label, "", 79);
+}
+
 std::string askLoadFileName(bool mustExist) {
-  constexpr std::string_view mask = "*.TQ7", title = "Termine laden", label = "~D~ateiname";
-  std::optional<std::string> typed;
-  if (loadFileDialogHooks().fileDialog) {
-    typed = loadFileDialogHooks().fileDialog(mask, title, label);
-  } else if (textui::Application::current() != nullptr) {
-    typed = textui::fileDialog(std::string(mask), std::string(title), std::string(label), appointmentFileHistory);
-  } else {
-    typed = common::prompter().askText(title, label, "", 79);
-  }
+  std::optional<std::string> typed = askAppointmentFileName("Termine laden", "~D~ateiname");
   if (!typed) return {};
   std::string name = completeAppointmentFileName(*typed);
   if (name.empty()) return {};

@@ -1,4 +1,5 @@
-// "Termine laden": asks for the name of an appointment file.
+// The file dialog for appointment files: "Termine laden" to open one, and the same
+// dialog under the caller's title ("Speichern unter...") to name one.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,12 @@ struct LoadFileDialogHooks {
 };
 LoadFileDialogHooks& loadFileDialogHooks();
 
-// The absolute name (".TQ7" added to a name without extension), or empty when the
+// The file dialog with the wildcard "*.TQ7", the title and the input label: the
+// name as chosen or typed, nothing when cancelled.
+std::optional<std::string> askAppointmentFileName(std::string_view title, std::string_view label);
+
+// "Termine laden" with the label "~D~ateiname":
+// the absolute name (".TQ7" added to a name without extension), or empty when the
 // dialog was cancelled. With mustExist a name that does not exist shows
 // "Datei nicht gefunden!" and gives empty.
 std::string askLoadFileName(bool mustExist);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "appointments/appointment_hooks.h"
 #include "appointments/appointment_notices.h"
+#include "appointments/load_file_dialog.h"
 #include "common/file_services.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
@@ -131,15 +131,10 @@ void saveFile(AppointmentFile& file) {
 
 namespace {
 
-std::optional<std::string> askNewName() {
-  if (appointmentHooks().askSaveAsName) return appointmentHooks().askSaveAsName();
-  return prompter().askText("Speichern unter..."_cp, "~N~ame"_cp, "", 79);
-}
-
-// The new name, asked until it may be used; nothing when cancelled.
+// The new name, asked with the file dialog until it may be used; nothing when cancelled.
 std::optional<std::string> chooseNewName() {
   for (;;) {
-    std::optional<std::string> typed = askNewName();
+    std::optional<std::string> typed = askAppointmentFileName("Speichern unter...", "~N~ame");
     if (!typed) return std::nullopt;
     std::string name = completedName(*typed);
     if (!platform::isExistingFile(name)) return name;

@@ -1,5 +1,6 @@
 // Several list windows on one file stay consistent through the broadcasts; the text
-// filter of a list; new files; the save question only when the last window closes.
+// filter of a list; new files and the file dialog that names them; the save question
+// only when the last window closes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "list_fixture.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "textui/file_dialog.h"
 
 namespace appointments::testing_support {
 namespace {
@@ -144,6 +146,48 @@ TEST_F(ListWindowTest, OnlyTheLastWindowOfAChangedFileAsks) {
   // Discarded: the file is as it was opened.
   openFile();
   EXPECT_EQ(contents(), (std::vector<std::string>{"01.03.1993 09:00 Alt"}));
+}
+
+// "~J~a" to the save question of a new file: the file dialog names it, with the
+// appointment files of the directory to choose from.
+TEST_F(ListWindowTest, NewFileSavedOnClosingGetsItsNameInTheFileDialog) {
+  std::ofstream(drive.host("ALT.TQ7")) << "x";
+  createNewFile();
+  ASSERT_EQ(loadedFiles().size(), 1u);
+  storage::AppointmentFile* created = loadedFiles().files()[0].get();
+  ASSERT_EQ(created->dataName, drive.dos("NEU0000.TQ7"));
+  Appointment a = newAppointment(created);
+  a.record.key.day = day(2, 3, 1993);
+  a.record.text = "Neu";
+  a.editState = esKeyChanged;
+  ASSERT_TRUE(storeAppointment(a, *created));
+
+  script.answer(common::cmYes);  // save the changes
+  std::vector<std::string> screen;
+  std::string title, wildCard;
+  std::vector<std::string> listed;
+  backend->pushAction([&] {
+    auto* d = dynamic_cast<textui::FileDialog*>(textui::View::topView());
+    ASSERT_NE(d, nullptr) << "no file dialog";
+    title = d->title;
+    wildCard = d->wildCard();
+    for (const auto& f : d->fileList()->entries()) listed.push_back(textui::FileList::displayName(f));
+  });
+  snapshot(screen, 0, 25);
+  type("TERMINE");
+  keys({kbEnter});
+  dynamic_cast<textui::Window*>(app->desktop()->windows()[0])->close();
+  textui::Group::collectGarbage();
+
+  EXPECT_EQ(title, "Speichern unter...");
+  EXPECT_EQ(wildCard, "*.TQ7");
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "ALT.TQ7"), listed.end());
+  bool label = false;
+  for (const std::string& row : screen) label = label || row.find("║  Name ") != std::string::npos;
+  EXPECT_TRUE(label) << "the input label \"~N~ame\"" << ::testing::PrintToString(screen);
+  EXPECT_TRUE(app->desktop()->windows().empty());
+  EXPECT_TRUE(platform::isExistingFile(drive.dos("TERMINE.TQ7")));
+  EXPECT_FALSE(platform::isExistingFile(drive.dos("NEU0000.TQ7")));
 }
 
 }  // namespace
