@@ -6,6 +6,7 @@
 #include "app/main_application.h"
 #include "app/startup.h"
 #include "calendar/calendar_io.h"
+#include "calendar_views/calendar_events.h"
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
@@ -49,6 +50,8 @@ void saveCalendarAsCommand(MainApplication& application) {
     if (platform::makeAbsolute(fileName, absolute) == platform::dosOk) fileName = absolute;
   }
   c->setFileName(fileName);
+  // The windows of the calendar take the new name into their titles.
+  calendar_views::announce(calendar_views::cmCalendarChanged, c);
   if (calendar::saveCalendar(*c, false))
     common::prompter().showMessage(common::MessageKind::information,
                                    std::string("\x03" "Kalender "_cp) + c->fileName() + " wurde gespeichert!",

@@ -31,6 +31,13 @@ std::string calendarWindowTitle(const calendar::CalendarDefinition& cal, char ki
   return cal.fileName() + " (" + kind + ")";
 }
 
+void followCalendarFileName(textui::Window& window, const calendar::CalendarDefinition& cal, char kind) {
+  std::string title = calendarWindowTitle(cal, kind);
+  if (title == window.title) return;
+  window.title = std::move(title);
+  if (window.frame() != nullptr) window.frame()->drawView();
+}
+
 CalendarWindow::CalendarWindow(textui::Point origin, calendar::CalendarDefinition& cal)
     : Window(textui::Rect(origin.x, origin.y, origin.x + kWidth, origin.y + kHeight), calendarWindowTitle(cal, 'K')),
       calendar_(&cal) {
@@ -50,9 +57,9 @@ textui::Palette CalendarWindow::getPalette() const { return textui::Palette(kCal
 
 void CalendarWindow::handleEvent(textui::Event& event) {
   Window::handleEvent(event);
-  if (event.what == textui::evBroadcast && event.message.command == cmCalendarQuery &&
-      calendarOf(event.message.infoPtr) == calendar_)
-    event.clear(this);
+  if (event.what != textui::evBroadcast || calendarOf(event.message.infoPtr) != calendar_) return;
+  if (event.message.command == cmCalendarQuery) event.clear(this);
+  else if (event.message.command == cmCalendarChanged) followCalendarFileName(*this, *calendar_, 'K');
 }
 
 TypeLetterView::TypeLetterView(textui::Point origin, const calendar::CalendarDefinition& cal, std::uint8_t color)
@@ -89,9 +96,9 @@ textui::Palette CalendarInfoWindow::getPalette() const { return textui::Palette(
 
 void CalendarInfoWindow::handleEvent(textui::Event& event) {
   Window::handleEvent(event);
-  if (event.what == textui::evBroadcast && event.message.command == cmCalendarQuery &&
-      calendarOf(event.message.infoPtr) == calendar_)
-    event.clear(this);
+  if (event.what != textui::evBroadcast || calendarOf(event.message.infoPtr) != calendar_) return;
+  if (event.message.command == cmCalendarQuery) event.clear(this);
+  else if (event.message.command == cmCalendarChanged) followCalendarFileName(*this, *calendar_, 'I');
 }
 
 textui::Window* openCalendarWindow(calendar::CalendarDefinition& cal, textui::Point origin, const WindowOpener& open) {

@@ -26,6 +26,9 @@ textui::Window* openWith(const WindowOpener& open, std::unique_ptr<textui::Windo
 
 // The window frame title of a calendar: its file name and the kind letter.
 std::string calendarWindowTitle(const calendar::CalendarDefinition& calendar, char kind);
+// Gives the window the title of its calendar's file name again when that changed
+// ("Kalender speichern unter"); the frame is redrawn with it.
+void followCalendarFileName(textui::Window& window, const calendar::CalendarDefinition& calendar, char kind);
 // A title cut to the room the frame has (calendar_window_title.h).
 using calendar::fitCalendarTitle;
 

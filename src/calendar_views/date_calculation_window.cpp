@@ -98,6 +98,7 @@ void DateCalculationWindow::handleEvent(textui::Event& event) {
     case cmCalendarChanged:
       if (other != nullptr && other != calendar_ && calendar_->isValidDayNumber(other->currentDate()))
         calendar_->setCurrentDayNumber(other->currentDate());
+      if (other == calendar_) followCalendarFileName(*this, *calendar_, 'B');
       recalculate();
       break;
     case cmCalendarDateChosen:

@@ -8,6 +8,8 @@
 
 #include "app/app_fixture.h"
 #include "app/main_application.h"
+#include "calendar_views/calendar_window.h"
+#include "calendar_views/date_calculation_window.h"
 #include "common/dialog_prompter.h"
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
@@ -196,6 +198,29 @@ TEST_F(DialogTest, CalendarLoadedTwiceAndSavedUnderANewName) {
   EXPECT_TRUE(std::filesystem::exists(work.host("KOPIE.CX3")));
   EXPECT_EQ(second->fileName(), work.dos("KOPIE.CX3"));
   EXPECT_EQ(std::filesystem::file_size(work.host("KOPIE.CX3")), std::filesystem::file_size(work.host("ENGLAND.CX3")));
+}
+
+TEST_F(DialogTest, CalendarWindowsTakeTheNameTheCalendarIsSavedUnder) {
+  calendar::CalendarDefinition* made = app->calendars.addNewCalendar(0);  // "OHNENAME.CX3"
+  ASSERT_NE(made, nullptr);
+  auto open = [this](std::unique_ptr<Window> w) { return app->openWindow(std::move(w)); };
+  Window* calendarWindow = calendar_views::openCalendarWindow(*made, {1, 1}, open);
+  Window* infoWindow = calendar_views::openCalendarInfoWindow(*made, open);
+  Window* calculation = calendar_views::openDateCalculationWindow(*made, open);
+  ASSERT_TRUE(calendarWindow && infoWindow && calculation);
+  EXPECT_EQ(calendarWindow->title, "OHNENAME.CX3 (K)");
+  common::DialogPrompter dialogs;
+  common::ScopedPrompter installed(dialogs);
+  command(cmSaveCalendarAs);  // the only calendar: no choice
+  backend->pushText("KALENDER.CX3");
+  backend->pushKey(kbEnter);
+  backend->pushKey(kbEnter);  // "... wurde gespeichert!"
+  play();
+  const std::string name = work.dos("KALENDER.CX3");
+  EXPECT_EQ(calendarWindow->title, name + " (K)");
+  EXPECT_EQ(infoWindow->title, name + " (I)");
+  EXPECT_EQ(calculation->title, name + " (B)");
+  EXPECT_NE(all().find(name + " (B)"), std::string::npos) << "the frame shows the new title\n" << all();
 }
 
 TEST_F(DialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
