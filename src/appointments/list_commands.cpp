@@ -39,7 +39,7 @@ enum ListCommand : textui::Command {
   cmEditNote = 171, cmNewNoteNumber = 172,
 };
 
-constexpr textui::HelpContext hcMarkPriority = 1332;
+constexpr textui::HelpContext hcMarkPriority = 1332, hcNewNoteNumber = 1077;
 
 void error(std::string_view text) {
   common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
@@ -325,7 +325,9 @@ void AppointmentListView::newNoteNumber() {
   Appointment copy = *focusedAppointment();
   std::string initial = std::to_string(copy.record.noteNumber);
   for (;;) {
-    std::optional<std::string> typed = common::prompter().askText("Notiz-Nummer", "Neue Nummer:", initial, 8);
+    common::TextQuestion question{"Notiz-Nummer", "Neue Nummer:", initial, 8};
+    question.helpContext = hcNewNoteNumber;
+    std::optional<std::string> typed = common::prompter().ask(question);
     if (!typed) return;
     long long n = 0;
     if (parseNumber(*typed, 99999999, n)) {

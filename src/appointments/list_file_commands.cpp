@@ -106,8 +106,9 @@ void AppointmentListView::showStatus() {
 
 void AppointmentListView::changePassword() {
   storage::AppointmentFile& file = *list_->file;
-  std::optional<std::string> typed =
-      common::prompter().askText("Datei verschlüsseln"_cp, "~P~asswort:", "", 20, true);
+  common::TextQuestion question{"Datei verschlüsseln"_cp, "~P~asswort:", "", 20, true};
+  question.helpContext = hcPassword;
+  std::optional<std::string> typed = common::prompter().ask(question);
   if (!typed) return;
   if (!storage::ensureFilesOpen(file)) return;
   // Re-enciphers every record on a copy; the old password stays when that fails.

@@ -127,8 +127,10 @@ int DialogPrompter::chooseWithLayout(std::string_view title, std::string_view te
 
 std::optional<std::string> DialogPrompter::askText(std::string_view title, std::string_view label,
                                                    std::string_view initial, std::size_t maxLength, bool secret) {
-  return showInputBox(title, label, initial, maxLength, secret);
+  return ask(TextQuestion{title, label, initial, maxLength, secret});
 }
+
+std::optional<std::string> DialogPrompter::ask(const TextQuestion& q) { return showInputBox(q); }
 
 int DialogPrompter::reportFileError(std::string_view fileName, platform::DosError code) {
   return showFileErrorDialog(fileName, code);

@@ -25,6 +25,8 @@ class DialogPrompter : public Prompter {
                        const ChoiceLayout& layout) override;
   std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
                                      std::size_t maxLength, bool secret = false) override;
+  // The 60 x 8 input box with the question's help context (1303 when it has none).
+  std::optional<std::string> ask(const TextQuestion& q) override;
   int reportFileError(std::string_view fileName, platform::DosError code) override;
   void showWaitNotice(std::string_view text) override;
   void hideWaitNotice() override;

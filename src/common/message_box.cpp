@@ -21,4 +21,12 @@ std::optional<std::string> showInputBox(std::string_view title, std::string_view
   return textui::inputDialog(std::string(title), label, initial, maxLength, secret);
 }
 
+std::optional<std::string> showInputBox(const TextQuestion& q) {
+  textui::InputOptions options;
+  options.secret = q.secret;
+  options.helpContext = q.helpContext;
+  options.typedAhead = q.typedAhead;
+  return textui::inputDialog(std::string(q.title), q.label, q.initial, q.maxLength, options);
+}
+
 }  // namespace common

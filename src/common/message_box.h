@@ -23,5 +23,6 @@ int showMessageBox(MessageKind kind, std::string_view format, std::initializer_l
 // The edited text, or nothing when cancelled.
 std::optional<std::string> showInputBox(std::string_view title, std::string_view label, std::string_view initial,
                                         std::size_t maxLength, bool secret = false);
+std::optional<std::string> showInputBox(const TextQuestion& question);
 
 }  // namespace common

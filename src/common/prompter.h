@@ -53,6 +53,19 @@ struct ChoiceLayout {
   int buttonsLeft = 0;
 };
 
+// A text question with all its settings; askText() is its short form.
+struct TextQuestion {
+  std::string_view title;
+  std::string_view label;
+  std::string_view initial;
+  std::size_t maxLength = 79;
+  bool secret = false;            // hides what is typed (passwords)
+  std::uint16_t helpContext = 0;  // 0: the input box's own
+  // The initial text is what the user began to type elsewhere (a digit typed in a
+  // calendar window): typing goes on after it instead of replacing it.
+  bool typedAhead = false;
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -76,6 +89,11 @@ class Prompter {
   virtual std::optional<std::string> askText(std::string_view title, std::string_view label,
                                              std::string_view initial, std::size_t maxLength,
                                              bool secret = false) = 0;
+  // The same with the question's help context and how it starts; a prompter without
+  // an input box of its own asks it as askText() does.
+  virtual std::optional<std::string> ask(const TextQuestion& q) {
+    return askText(q.title, q.label, q.initial, q.maxLength, q.secret);
+  }
 
   // The file-error dialog: "Datei <name>: <error text>! - / Wiederholen?" with
   // "~J~a", "~N~ein", "Zurück". Returns retryAnswer for "~J~a", giveUpAnswer otherwise.
@@ -108,6 +126,7 @@ class ForwardingPrompter : public Prompter {
                                      std::size_t maxLength, bool secret = false) override {
     return next_->askText(title, label, initial, maxLength, secret);
   }
+  std::optional<std::string> ask(const TextQuestion& q) override { return next_->ask(q); }
   int reportFileError(std::string_view fileName, platform::DosError code) override {
     return next_->reportFileError(fileName, code);
   }

@@ -54,6 +54,14 @@ int ScriptedPrompter::chooseWithLayout(std::string_view title, std::string_view 
   return answer;
 }
 
+std::optional<std::string> ScriptedPrompter::ask(const TextQuestion& question) {
+  std::optional<std::string> answer =
+      askText(question.title, question.label, question.initial, question.maxLength, question.secret);
+  questions_.back().helpContext = question.helpContext;
+  questions_.back().typedAhead = question.typedAhead;
+  return answer;
+}
+
 std::optional<std::string> ScriptedPrompter::askText(std::string_view title, std::string_view label,
                                                      std::string_view initial, std::size_t maxLength, bool secret) {
   Question q;

@@ -29,6 +29,8 @@ struct Question {
   std::string label, initial;        // text questions
   std::size_t maxLength = 0;
   bool secret = false;
+  std::uint16_t helpContext = 0;     // text questions asked with ask()
+  bool typedAhead = false;
   std::string fileName;              // file errors
   platform::DosError code = 0;
   int answer = 0;                    // what was answered (text questions: cmOK or cmCancel)
@@ -50,6 +52,8 @@ class ScriptedPrompter : public Prompter {
                        const ChoiceLayout& layout) override;
   std::optional<std::string> askText(std::string_view title, std::string_view label, std::string_view initial,
                                      std::size_t maxLength, bool secret = false) override;
+  // Answered as askText(); the question records the help context and typedAhead.
+  std::optional<std::string> ask(const TextQuestion& q) override;
   int reportFileError(std::string_view fileName, platform::DosError code) override;
   void showWaitNotice(std::string_view text) override;
   void hideWaitNotice() override;

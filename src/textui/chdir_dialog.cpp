@@ -69,6 +69,7 @@ void DirListBox::showDirectory(const std::string& directory) {
 
 ChDirDialog::ChDirDialog(std::uint8_t historyId) : Dialog(Rect(0, 0, 48, 18), "Verzeichnis wechseln") {
   options |= ofCentered;
+  helpCtx = hcChangeDirDialog;
   name_ = insert(std::make_unique<InputLine>(Rect(3, 3, 42, 4), 68));
   insert(std::make_unique<Label>(Rect(2, 2, 21, 3), std::string("Verzeichnis~n~ame"), name_));
   insert(std::make_unique<History>(Rect(42, 3, 45, 4), name_, historyId));

@@ -19,5 +19,9 @@ inline constexpr Command cmFileOpen = 1100, cmFileFocused = 1102, cmChangeDir = 
 
 // The help contexts of the standard "O~k~" and "~Z~urück" buttons.
 inline constexpr HelpContext hcOkButton = 1300, hcBackButton = 1301;
+// The standard dialogs' own help contexts (the status line shows the dialog keys
+// for them): message box, input box, file dialog, change-directory dialog.
+inline constexpr HelpContext hcMessageBox = 1302, hcInputBox = 1303, hcFileDialog = 1304,
+                             hcChangeDirDialog = 1305;
 
 }  // namespace textui

@@ -134,6 +134,7 @@ void FileInfoPane::draw() {
 FileDialog::FileDialog(std::string wildCard, std::string dialogTitle, std::string inputLabel, std::uint8_t historyId)
     : Dialog(Rect(0, 0, 49, 20), std::move(dialogTitle)) {
   options |= ofCentered;
+  helpCtx = hcFileDialog;
   // A wildcard with a directory in front starts in that directory.
   std::string dir;
   std::size_t cut = wildCard.find_last_of("\\:/");

@@ -27,7 +27,7 @@ void InputLine::setText(std::string_view text) {
   curPos_ = static_cast<int>(data_.size());
   firstPos_ = std::max(0, curPos_ - (size_.x - 2));
   selStart_ = selEnd_ = 0;
-  if (getState(sfSelected)) selectAll(true);
+  if (getState(sfSelected)) focusSelection(true);
   drawView();
 }
 
@@ -35,6 +35,17 @@ void InputLine::selectAll(bool enable) {
   selStart_ = 0;
   selEnd_ = enable ? static_cast<int>(data_.size()) : 0;
   curPos_ = selEnd_;
+  firstPos_ = std::max(0, curPos_ - (size_.x - 2));
+  drawView();
+}
+
+void InputLine::focusSelection(bool enable) {
+  if (selectWhenFocused || !enable) {
+    selectAll(enable);
+    return;
+  }
+  selStart_ = selEnd_ = 0;
+  curPos_ = static_cast<int>(data_.size());
   firstPos_ = std::max(0, curPos_ - (size_.x - 2));
   drawView();
 }
@@ -50,12 +61,12 @@ void InputLine::setData(const void* record) {
   const auto* p = static_cast<const unsigned char*>(record);
   std::size_t n = std::min<std::size_t>(p[0], maxLen_);
   data_.assign(reinterpret_cast<const char*>(p + 1), n);
-  selectAll(true);
+  focusSelection(true);
 }
 
 void InputLine::setState(std::uint16_t flags, bool enable) {
   View::setState(flags, enable);
-  if ((flags & sfSelected) != 0 || ((flags & sfActive) != 0 && getState(sfSelected))) selectAll(enable);
+  if ((flags & sfSelected) != 0 || ((flags & sfActive) != 0 && getState(sfSelected))) focusSelection(enable);
 }
 
 bool InputLine::canScroll(int delta) const {

@@ -28,6 +28,9 @@ class InputLine : public View {
   void selectAll(bool enable);
   // Shows every character as "*" (passwords).
   bool secret = false;
+  // Getting the focus or new data selects the whole text, so that typing replaces
+  // it; off, the cursor goes after the text and typing continues it.
+  bool selectWhenFocused = true;
   // Insert mode is shared by all input lines and editors, as Ins switches it.
   static bool overwriteMode();
   static void setOverwriteMode(bool overwrite);
@@ -46,6 +49,7 @@ class InputLine : public View {
   virtual bool acceptChar(std::uint8_t ch) const { return ch >= ' '; }
 
  private:
+  void focusSelection(bool enable);
   bool canScroll(int delta) const;
   int mousePos(const Event& event) const;
   void deleteSelect();

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "textui/application.h"
 #include "textui/button.h"
+#include "textui/control_commands.h"
 #include "textui/dialog_data.h"
 #include "textui/input_line.h"
 #include "textui/label.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Dialog> makeMessageDialog(const Rect& bounds, std::string title,
                                           unsigned buttons, bool centred) {
   auto d = std::make_unique<Dialog>(bounds, std::move(title));
   if (centred) d->options |= ofCentered;
+  d->helpCtx = hcMessageBox;
   int w = bounds.width(), h = bounds.height();
   d->insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), std::string(text)));
   const ButtonSpec specs[] = {{mbYes, "~J~a", cmYes},
@@ -69,13 +71,15 @@ Command messageDialogAt(const Rect& bounds, std::string title, std::string_view 
 }
 
 std::unique_ptr<Dialog> makeInputDialog(std::string title, std::string_view label, std::string_view initial,
-                                        std::size_t maxLength, bool secret) {
+                                        std::size_t maxLength, const InputOptions& options) {
   auto d = std::make_unique<Dialog>(Rect(0, 0, 60, 8), std::move(title));
   d->options |= ofCentered;
+  d->helpCtx = options.helpContext != 0 ? options.helpContext : hcInputBox;
   // A label too long for the box is cut, so that the input line keeps 11 columns.
   int labelEnd = std::min(3 + cstrLen(label), 46);
   auto line = std::make_unique<InputLine>(Rect(labelEnd + 1, 2, 58, 3), maxLength);
-  line->secret = secret;
+  line->secret = options.secret;
+  line->selectWhenFocused = !options.typedAhead;
   InputLine* input = d->insert(std::move(line));
   d->insert(std::make_unique<Label>(Rect(2, 2, labelEnd, 3), std::string(label), input));
   d->insert(std::make_unique<Button>(Rect(36, 5, 46, 7), std::string("O~K~"), cmOK, bfDefault));
@@ -85,9 +89,23 @@ std::unique_ptr<Dialog> makeInputDialog(std::string title, std::string_view labe
   return d;
 }
 
+std::unique_ptr<Dialog> makeInputDialog(std::string title, std::string_view label, std::string_view initial,
+                                        std::size_t maxLength, bool secret) {
+  InputOptions options;
+  options.secret = secret;
+  return makeInputDialog(std::move(title), label, initial, maxLength, options);
+}
+
 std::optional<std::string> inputDialog(std::string title, std::string_view label, std::string_view initial,
                                        std::size_t maxLength, bool secret) {
-  auto d = makeInputDialog(std::move(title), label, initial, maxLength, secret);
+  InputOptions options;
+  options.secret = secret;
+  return inputDialog(std::move(title), label, initial, maxLength, options);
+}
+
+std::optional<std::string> inputDialog(std::string title, std::string_view label, std::string_view initial,
+                                       std::size_t maxLength, const InputOptions& options) {
+  auto d = makeInputDialog(std::move(title), label, initial, maxLength, options);
   DataRecord rec;
   rec.putString(initial, std::min<std::size_t>(maxLength, 255));
   if (runDialog(*d, rec.data()) == cmCancel) return std::nullopt;

@@ -5,6 +5,8 @@
 // (cmNo), "O~K~" (cmOK), "Zurück" (cmCancel); each 10 columns wide, 2 apart, the row
 // centred on the bottom line; the first one is the default. Esc answers cmCancel.
 // The input dialog is 60 x 8 with a label, an input line and "O~K~" / "Zurück".
+// Both carry a help context of the dialog range (message box 1302, input box 1303
+// unless the caller gives its own), so the status line shows the dialog keys.
 #pragma once
 
 #include <memory>
@@ -26,9 +28,21 @@ std::unique_ptr<Dialog> makeMessageDialog(const Rect& bounds, std::string title,
 Command messageDialog(std::string title, std::string_view text, unsigned buttons);
 Command messageDialogAt(const Rect& bounds, std::string title, std::string_view text, unsigned buttons);
 
+struct InputOptions {
+  bool secret = false;              // every character shows as "*"
+  HelpContext helpContext = 0;      // 0: the input box's own (hcInputBox)
+  // The initial text is what the user began to type elsewhere: the cursor stands
+  // after it and typing goes on, instead of the whole text being selected.
+  bool typedAhead = false;
+};
+
+std::unique_ptr<Dialog> makeInputDialog(std::string title, std::string_view label, std::string_view initial,
+                                        std::size_t maxLength, const InputOptions& options);
 std::unique_ptr<Dialog> makeInputDialog(std::string title, std::string_view label, std::string_view initial,
                                         std::size_t maxLength, bool secret);
 // The edited text, or nothing when cancelled.
+std::optional<std::string> inputDialog(std::string title, std::string_view label, std::string_view initial,
+                                       std::size_t maxLength, const InputOptions& options);
 std::optional<std::string> inputDialog(std::string title, std::string_view label, std::string_view initial,
                                        std::size_t maxLength, bool secret = false);
 

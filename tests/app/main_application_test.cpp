@@ -18,9 +18,13 @@
 #include "app/subsystem_wiring.h"
 #include "appointments/appointment_hooks.h"
 #include "storage/appointment_file.h"
+#include "common/dialog_prompter.h"
+#include "common/message_box.h"
 #include "common/scripted_prompter.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "textui/chdir_dialog.h"
+#include "textui/file_dialog.h"
 
 namespace app::testing {
 namespace {
@@ -194,6 +198,44 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen │ Alt-N nächste"},
         StatusCase{1300, " F1 Hilfe │ Die Eingaben übernehmen"},
         StatusCase{1650, " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen"}));
+
+// The framework's own dialogs carry contexts of the dialog range, so the status line
+// shows their key and hint instead of staying empty.
+TEST_F(ApplicationTest, StandardDialogsShowTheDialogKeysOnTheStatusLine) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"message box", [] { common::showMessageBox(common::MessageKind::error, "Fehler!", common::buttonOK); },
+       " F1 Hilfe │ Die Meldung mit einer der Schaltflächen beantworten"},
+      {"input box", [] { common::showInputBox("Eingabe", "~T~ext", "", 20); },
+       " F1 Hilfe │ Den Text eingeben; Enter übernimmt ihn, ESC bricht ab"},
+      {"input box of a context", [] {
+         common::DialogPrompter dialogs;
+         common::TextQuestion q{"Notiz-Nummer", "Neue Nummer:", "0", 8};
+         q.helpContext = 1650;
+         dialogs.ask(q);
+       },
+       " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen"},
+      {"file dialog", [] { textui::fileDialog("*.TQ7", "Termine laden", "~D~ateiname", 2); },
+       " F1 Hilfe │ Eine Datei wählen oder ihren Namen eingeben"},
+      {"change-directory dialog", [] { textui::changeDirectoryDialog(3); },
+       " F1 Hilfe │ Ein Verzeichnis wählen oder seinen Namen eingeben"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string status;
+    backend->pushAction([&] {
+      app->redraw();
+      status = statusRow();
+    });
+    backend->pushKey(kbEsc);
+    c.run();
+    EXPECT_EQ(status, statusWidth(c.status));
+  }
+}
 
 TEST_F(ApplicationTest, MovingAWindowShowsTheArrowKeys) {
   app->openWindow(std::make_unique<ContextWindow>(1180));

@@ -99,6 +99,7 @@ TEST_F(ListCommandsTest, NotesAndRecurrenceAreStoredAtOnce) {
   EXPECT_EQ(messages(), std::vector<std::string>{std::string("\x03Ungültige Angabe (0 - 99999999)!"_cp)});
   EXPECT_EQ(script.questions()[0].initial, "42");
   EXPECT_EQ(script.questions()[0].title, "Notiz-Nummer");
+  EXPECT_EQ(script.questions()[0].helpContext, 1077);
   command(w, 170);
   EXPECT_EQ(stored().noteNumber, 0);
   command(w, 157);
@@ -269,6 +270,8 @@ TEST_F(ListCommandsTest, PasswordEnciphersTheFileAndCanBeRemoved) {
   ASSERT_EQ(script.questions().size(), 1u);
   EXPECT_EQ(script.questions()[0].title, std::string("Datei verschlüsseln"_cp));
   EXPECT_EQ(script.questions()[0].maxLength, 20u);
+  EXPECT_EQ(script.questions()[0].helpContext, 1331);
+  EXPECT_TRUE(script.questions()[0].secret);
   EXPECT_EQ(file->settings.password, before);
   EXPECT_FALSE(file->changed);
 
