@@ -18,11 +18,16 @@ std::string withoutBlanks(std::string s) {
 }
 }  // namespace
 
-bool enterNewDate(calendar::CalendarDefinition& cal) {
+bool enterNewDate(calendar::CalendarDefinition& cal, std::string_view typedAhead) {
   int day, month, year;
   cal.getCurrentDate(day, month, year);
   std::string preset = cal.isValidDayNumber(cal.currentDate()) ? withoutBlanks(cal.dateText(day, month, year)) : std::string();
-  auto typed = common::prompter().askText("Datum eingeben", "~N~eues Datum", preset, 40);
+  common::TextQuestion question{"Datum eingeben", "~N~eues Datum", preset, 40};
+  if (!typedAhead.empty()) {
+    question.initial = typedAhead;
+    question.typedAhead = true;
+  }
+  auto typed = common::prompter().ask(question);
   if (!typed) return false;
   if (!cal.parseDate(*typed)) return false;
   announce(cmCalendarChanged, &cal);
@@ -146,8 +151,9 @@ void CalendarNavigator::handleEvent(textui::Event& event) {
         case kbDown: what = Step::weekForward; break;
         default:
           if (event.key.charCode >= '0' && event.key.charCode <= '9' && event.key.modifiers == 0) {
+            const char digit = static_cast<char>(event.key.charCode);
             clearEvent(event);
-            enterNewDate(*calendar_);
+            enterNewDate(*calendar_, std::string_view(&digit, 1));
           }
           return;
       }

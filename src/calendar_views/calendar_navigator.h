@@ -11,8 +11,9 @@ namespace calendar_views {
 
 // "Datum eingeben": asks for a date, preset with the current date; a valid one
 // becomes the calendar's current date and is announced. False when cancelled or
-// when the text was no valid date.
-bool enterNewDate(calendar::CalendarDefinition& calendar);
+// when the text was no valid date. With `typed` (the digit that opened the
+// question) the input begins with it and typing goes on after it.
+bool enterNewDate(calendar::CalendarDefinition& calendar, std::string_view typed = {});
 
 class CalendarNavigator : public textui::View {
  public:

@@ -9,6 +9,7 @@
 #include "calendar_views/calendar_window.h"
 #include "calendar_views/month_holiday_list.h"
 #include "calendar_views/month_sheet.h"
+#include "common/dialog_prompter.h"
 #include "common/out_of_memory.h"
 #include "platform/cp437.h"
 
@@ -236,7 +237,8 @@ TEST_F(CalendarWindowScreen, DigitAndNewDateCommandAskForADate) {
     const auto& q = prompts.questions()[0];
     EXPECT_EQ(q.title, "Datum eingeben");
     EXPECT_EQ(q.label, "~N~eues Datum");
-    EXPECT_EQ(q.initial, "5.3.1993");
+    EXPECT_EQ(q.initial, "2") << "the digit begins the input";
+    EXPECT_TRUE(q.typedAhead);
     EXPECT_EQ(q.maxLength, 40u);
     EXPECT_EQ(date(cal), "24.12.1993");
     EXPECT_EQ(sheetRows()[0], "    Dezember  1993    ");
@@ -249,9 +251,31 @@ TEST_F(CalendarWindowScreen, DigitAndNewDateCommandAskForADate) {
   backend->pushEvent(e);
   play();
   ASSERT_EQ(prompts.questions().size(), 3u);
-  EXPECT_EQ(prompts.questions()[1].initial, "24.12.1993");
+  EXPECT_EQ(prompts.questions()[1].initial, "24.12.1993") << "the menu command starts with the date";
+  EXPECT_FALSE(prompts.questions()[1].typedAhead);
   EXPECT_EQ(prompts.questions()[2].text, "\x03Ungültiges Datum!"_cp);
   EXPECT_EQ(date(cal), "24.12.1993");
+}
+
+// Typed into the window on the screen, the whole date arrives, its first digit too.
+TEST_F(CalendarWindowScreen, ADateTypedIntoTheWindowKeepsItsFirstDigit) {
+  auto& cal = german("C:\\DEUTSCH.CX3", 5, 3, 1993);
+  open(cal);
+  common::DialogPrompter dialogs;
+  common::ScopedPrompter onScreen(dialogs);
+  std::vector<std::string> box;
+  backend->pushText("24.12");
+  backend->pushAction([&] {
+    app->redraw();
+    for (const std::string& row : backend->lines())
+      if (row.find("Neues Datum") != std::string::npos) box.push_back(row);
+  });
+  backend->pushText(".2026");
+  backend->pushKey(kbEnter);
+  play();
+  EXPECT_EQ(date(cal), "24.12.2026");
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_NE(box[0].find("Neues Datum  24.12 "), std::string::npos) << box[0];
 }
 
 TEST_F(CalendarWindowScreen, TwoCalendarsFollowEachOther) {
