@@ -15,11 +15,13 @@
 #include "calendar/holiday_rule_dialog.h"
 #include "calendar/name_list_window.h"
 #include "calendar/weekend_dialog.h"
+#include "calendar_views/calendar_navigator.h"
 #include "calendar_views/calendar_window.h"
 #include "calendar_views/date_picker.h"
 #include "calendar_views/month_overview_commands.h"
 #include "calendar_views/placeholders.h"
 #include "calendar_views/date_calculation_window.h"
+#include "calendar_views/month_sheet.h"
 #include "notes/edit_note.h"
 #include "notes/orphan_notes.h"
 #include "platform/dos_file.h"
@@ -28,6 +30,7 @@
 #include "printing/printer.h"
 #include "printing/printer_commands.h"
 #include "printing/printer_definition.h"
+#include "recurrence/recurrence_dialogs.h"
 #include "storage/appointment_file.h"
 #include "storage/password_window.h"
 
@@ -62,6 +65,16 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
   // The date picker and the period dialog show the main calendar of this set.
   calendar_views::setPickerCalendars(&application.calendars);
   application.atDestruction.push_back([] { calendar_views::setPickerCalendars(nullptr); });
+  // "Jährlich" picks its day on the month sheet, with the navigation line under it.
+  recurrence::RecurrenceDialogHooks& yearly = recurrence::recurrenceDialogHooks();
+  yearly.makeMonthView = [](textui::Point origin, calendar::CalendarDefinition& c) -> std::unique_ptr<textui::View> {
+    return std::make_unique<calendar_views::MonthSheet>(origin, c, calendar_views::MonthSheet::ChooseAction::confirmDialog);
+  };
+  yearly.makeMonthInfoLine = [](const textui::Rect& r, calendar::CalendarDefinition& c,
+                                textui::View* month) -> std::unique_ptr<textui::View> {
+    return std::make_unique<calendar_views::CalendarNavigator>(r.a, c, month);
+  };
+  application.atDestruction.push_back([] { recurrence::recurrenceDialogHooks() = {}; });
   startup.showCalendar = [&application, open](std::string_view name) {
     if (calendar::CalendarDefinition* c = application.calendars.loadCalendarFile(name))
       calendar_views::openCalendarWindow(*c, {1, 1}, open);

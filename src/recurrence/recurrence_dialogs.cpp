@@ -1,5 +1,6 @@
 #include "recurrence/recurrence_dialogs.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -473,19 +474,22 @@ class YearlyDialog : public RecurrenceDialog {
     std::unique_ptr<textui::View> view;
     if (recurrenceDialogHooks().makeMonthView) view = recurrenceDialogHooks().makeMonthView(textui::Point{2, 3}, main);
     if (!view) view = std::make_unique<DateField>(textui::Point{2, 3}, main);
+    // The view from line 3, its information line right under it (on the bottom
+    // frame line when the view reaches down to the line above it).
     const textui::Point vs = view->size();
-    growTo(vs.x + 37, 19);
+    growTo(vs.x + 37, std::max(19, vs.y + 4));
     auto* month = insert(std::move(view));
     label(Rect(2, 2, 10, 3), "~D~atum:", month);
     if (recurrenceDialogHooks().makeMonthInfoLine) {
-      if (auto info = recurrenceDialogHooks().makeMonthInfoLine(Rect(2, 3 + vs.y, 2 + vs.x, 4 + vs.y), main))
+      if (auto info = recurrenceDialogHooks().makeMonthInfoLine(Rect(2, 3 + vs.y, 2 + vs.x, 4 + vs.y), main, month))
         insert(std::move(info));
     }
     const int x = vs.x + 4;
     years_ = numberField(Rect(x + 6, 3, x + 10, 4), 2, family ? std::to_string(rule.p3) : "1");
     label(Rect(x, 3, x + 6, 4), "~A~lle", years_);
     text(Rect(x + 10, 3, x + 16, 4), "Jahre");
-    commonControls(x, 5, -1, 16, true);
+    // The buttons right of the view, on the last lines inside the frame.
+    commonControls(x, 5, vs.x + 2, size().y - 3, true);
     month->select();
   }
 

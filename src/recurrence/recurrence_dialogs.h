@@ -37,11 +37,15 @@ enum class RecurrenceFamily {
 
 struct RecurrenceDialogHooks {
   // The month view of a calendar for "Jährlich" (it moves the calendar's current
-  // date) and the information line under it. None: a one-line date field that the
-  // arrow keys step by days and weeks and PgUp/PgDn by months; no information line.
+  // date; Enter on it confirms the dialog) and the information line right under it,
+  // which follows the month view. The dialog is as wide as the view plus 37 columns
+  // and 19 lines high, or higher when the view needs it; a line under a view of 15
+  // lines lies on the bottom frame line. None: a one-line date field that the arrow
+  // keys step by days and weeks and PgUp/PgDn by months; no information line.
   std::function<std::unique_ptr<textui::View>(textui::Point origin, calendar::CalendarDefinition& calendar)>
       makeMonthView;
-  std::function<std::unique_ptr<textui::View>(const textui::Rect& bounds, calendar::CalendarDefinition& calendar)>
+  std::function<std::unique_ptr<textui::View>(const textui::Rect& bounds, calendar::CalendarDefinition& calendar,
+                                              textui::View* monthView)>
       makeMonthInfoLine;
 };
 RecurrenceDialogHooks& recurrenceDialogHooks();

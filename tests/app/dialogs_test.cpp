@@ -8,12 +8,15 @@
 
 #include "app/app_fixture.h"
 #include "app/main_application.h"
+#include "app/subsystem_wiring.h"
+#include "calendar/calendar_io.h"
 #include "calendar_views/calendar_window.h"
 #include "calendar_views/date_calculation_window.h"
 #include "common/dialog_prompter.h"
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
+#include "recurrence/recurrence_dialogs.h"
 
 namespace app::testing {
 namespace {
@@ -221,6 +224,59 @@ TEST_F(DialogTest, CalendarWindowsTakeTheNameTheCalendarIsSavedUnder) {
   EXPECT_EQ(infoWindow->title, name + " (I)");
   EXPECT_EQ(calculation->title, name + " (B)");
   EXPECT_NE(all().find(name + " (B)"), std::string::npos) << "the frame shows the new title\n" << all();
+}
+
+// "Jährlich" in the program: the month sheet of the main calendar with its navigation
+// line on the bottom frame, the dialog 22 + 37 columns wide and 19 lines high.
+TEST_F(DialogTest, YearlyRecurrenceShowsTheMonthSheetOfTheMainCalendar) {
+  StartupHooks hooks;
+  wireSubsystems(*app, hooks);
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
+  calendar::CalendarDefinition* cal = app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
+  ASSERT_NE(cal, nullptr);
+  cal->setCurrentDate(5, 3, 1993);
+  recurrence::RecurrenceRule rule;
+  std::vector<std::string> before, after;
+  std::uint8_t currentDay = 0, otherDay = 0;
+  backend->pushAction([&] {
+    app->redraw();
+    before = rows(2, 21);
+    currentDay = backend->attr(26, 8);
+    otherDay = backend->attr(23, 8);
+  });
+  backend->pushKey(kbCtrlRight);  // the navigation line: a month on
+  backend->pushKey(kbRight);      // the sheet: a day on
+  backend->pushAction([&] {
+    app->redraw();
+    after = rows(5, 6);
+  });
+  backend->pushKey(kbEnter);  // Enter on the sheet confirms
+  EXPECT_TRUE(recurrence::runRecurrenceDialog(recurrence::RecurrenceFamily::yearly, rule, app->calendars));
+  EXPECT_EQ(rule.kind, 7);
+  EXPECT_EQ(rule.p1, 6);
+  EXPECT_EQ(rule.p2, 4);
+  EXPECT_EQ(rule.p3, 1);
+  EXPECT_THAT(before, ElementsAre("░░░░░░░░░░╔═[■]═══════════════════ Jährlich ════════════════════════╗░░░░░░░░░░░",
+                                  "░░░░░░░░░░║                                                         ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║  Datum:                                                 ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║       März  1993         Alle  1  Jahre                 ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌Mo│Di│Mi│Do│Fr│Sa│So▐                                  ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌──┼──┼──┼──┼──┼──┼──▐   Wenn Feiertag:                 ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌ 1│ 2│ 3│ 4│ 5│ 6│ 7▐   (•) Anzeigen                   ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌──┼──┼──┼──┼──┼──┼──▐   ( ) Werktag davor              ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌ 8│ 9│10│11│12│13│14▐   ( ) Werktag danach             ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌──┼──┼──┼──┼──┼──┼──▐                                  ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌15│16│17│18│19│20│21▐   Anzahl:                        ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌──┼──┼──┼──┼──┼──┼──▐         [X] Unbegrenzt           ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌22│23│24│25│26│27│28▐                                  ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌──┼──┼──┼──┼──┼──┼──▐                                  ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌29│30│31│  │  │  │  ▐                                  ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌──┼──┼──┼──┼──┼──┼──▐                                  ║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▌  │  │  │  │  │  │  ▐   Ok    ▄    Clear  ▄   Zurück  ▄║░░░░░░░░░░░",
+                                  "░░░░░░░░░░║ ▀ G ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀║░░░░░░░░░░░",
+                                  "░░░░░░░░░░╚═- Jh Jz J MM J Jz Jh +══════════════════════════════════╝░░░░░░░░░░░"));
+  EXPECT_NE(currentDay, otherDay) << "the 5th is the current day";
+  EXPECT_NE(after[0].find("April  1993"), std::string::npos) << after[0];
 }
 
 TEST_F(DialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {

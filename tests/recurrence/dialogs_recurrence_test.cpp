@@ -395,8 +395,8 @@ TEST_F(RecurrenceDialogsTest, YearlyTakesDayAndMonthFromTheCalendar) {
 // calendar a week on.
 class WeekStepper : public View {
  public:
-  WeekStepper(Point origin, calendar::CalendarDefinition& cal)
-      : View(Rect(origin.x, origin.y, origin.x + 22, origin.y + 8)), cal_(cal) {
+  WeekStepper(Point origin, calendar::CalendarDefinition& cal, int height = 8)
+      : View(Rect(origin.x, origin.y, origin.x + 22, origin.y + height)), cal_(cal) {
     options |= ofSelectable;
   }
   void handleEvent(Event& event) override {
@@ -416,8 +416,10 @@ TEST_F(RecurrenceDialogsTest, YearlyDialogFollowsTheSizeOfTheMonthView) {
   recurrenceDialogHooks().makeMonthView = [](Point origin, calendar::CalendarDefinition& cal) {
     return std::unique_ptr<View>(std::make_unique<WeekStepper>(origin, cal));
   };
-  recurrenceDialogHooks().makeMonthInfoLine = [&](const Rect& r, calendar::CalendarDefinition&) {
+  bool followsTheView = false;
+  recurrenceDialogHooks().makeMonthInfoLine = [&](const Rect& r, calendar::CalendarDefinition&, View* monthView) {
     infoLines.push_back(r);
+    followsTheView = dynamic_cast<WeekStepper*>(monthView) != nullptr;
     return std::unique_ptr<View>(std::make_unique<StaticText>(r, "Info"));
   };
   RecurrenceRule r;
@@ -430,10 +432,39 @@ TEST_F(RecurrenceDialogsTest, YearlyDialogFollowsTheSizeOfTheMonthView) {
   // 22 + 37 columns, centred.
   EXPECT_THAT(screen, ElementsAre("░░░░░░░░░░╔═[■]═══════════════════ Jährlich ════════════════════════╗░░░░░░░░░░░"));
   EXPECT_THAT(infoLines, ElementsAre(Rect(2, 11, 24, 12)));
+  EXPECT_TRUE(followsTheView) << "the line follows the month view";
   EXPECT_EQ(r.kind, 7);
   EXPECT_EQ(r.p1, 12);  // a week after 5 March
   EXPECT_EQ(r.p2, 3);
   EXPECT_EQ(r.p3, 3);
+}
+
+// The dialog keeps its 19 lines while the view and its line fit (the line of a
+// 15-line sheet on the bottom frame line) and grows with a taller view.
+TEST_F(RecurrenceDialogsTest, YearlyDialogGrowsWithATallerMonthView) {
+  struct Case {
+    int viewHeight;
+    int dialogHeight;
+  };
+  for (Case c : {Case{8, 19}, Case{15, 19}, Case{16, 20}, Case{17, 21}}) {
+    SCOPED_TRACE(c.viewHeight);
+    recurrenceDialogHooks().makeMonthView = [&](Point origin, calendar::CalendarDefinition& cal) {
+      return std::unique_ptr<View>(std::make_unique<WeekStepper>(origin, cal, c.viewHeight));
+    };
+    Rect info;
+    recurrenceDialogHooks().makeMonthInfoLine = [&](const Rect& r, calendar::CalendarDefinition&, View*) {
+      info = r;
+      return std::unique_ptr<View>(std::make_unique<StaticText>(r, "Info"));
+    };
+    Point size;
+    backend->pushAction([&] { size = View::topView()->size(); });
+    keys({kbEsc});
+    RecurrenceRule r;
+    EXPECT_FALSE(run(F::yearly, r));
+    EXPECT_EQ(size, (Point{59, c.dialogHeight}));
+    EXPECT_EQ(info, Rect(2, 3 + c.viewHeight, 24, 4 + c.viewHeight));
+    EXPECT_LE(info.b.y, size.y) << "the line stays inside the dialog";
+  }
 }
 
 TEST_F(RecurrenceDialogsTest, WithoutAMainCalendar) {
