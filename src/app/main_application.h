@@ -78,8 +78,9 @@ class MainApplication : public textui::Application {
   std::set<textui::Command> notYetBuilt;
   // The printer driver, print settings and printer channel (set by the wiring).
   std::shared_ptr<printing::Printer> printer;
-  // The command a right-button press gives (0: none; 1001, 123, 1005 or 117).
-  textui::Command rightButtonCommand = 0;
+  // The command a right-button press gives (0: none; 1001, 123, 1005 or 117),
+  // anywhere on the screen, over a list window too; built in: the calendar window.
+  textui::Command rightButtonCommand = cmShowCalendar;
 
   // Puts a window on the desktop: it enters the registry and gets its number.
   textui::Window* openWindow(std::unique_ptr<textui::Window> window);

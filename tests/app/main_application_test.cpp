@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -17,6 +18,9 @@
 #include "app/platform_hooks.h"
 #include "app/subsystem_wiring.h"
 #include "appointments/appointment_hooks.h"
+#include "appointments/list_wiring.h"
+#include "appointments/open_lists.h"
+#include "calendar/calendar_io.h"
 #include "storage/appointment_file.h"
 #include "common/dialog_prompter.h"
 #include "common/message_box.h"
@@ -432,6 +436,13 @@ TEST_F(ApplicationTest, InfoLineOffGivesTheLineToTheDesktop) {
 TEST_F(ApplicationTest, RightButtonGivesTheConfiguredCommand) {
   std::vector<std::string> log;
   app->commandHandlers[cmLoadToday] = [&] { log.push_back("today"); };
+  app->commandHandlers[cmShowCalendar] = [&] { log.push_back("calendar"); };
+  backend->pushClick(Point{40, 10}, mbRightButton);
+  play();
+  EXPECT_THAT(log, ElementsAre("calendar")) << "the built-in setting";
+  log.clear();
+  app->rightButtonCommand = 0;
+  backend->pushPause(1000);
   backend->pushClick(Point{40, 10}, mbRightButton);
   play();
   EXPECT_TRUE(log.empty()) << "no command configured";
@@ -441,6 +452,27 @@ TEST_F(ApplicationTest, RightButtonGivesTheConfiguredCommand) {
   backend->pushClick(Point{40, 10}, mbRightButton);  // the double click gives nothing
   play();
   EXPECT_THAT(log, ElementsAre("today"));
+}
+
+// Over an appointment list the right button gives its command as anywhere else: the
+// list does not take the press as a click on a line.
+TEST_F(ApplicationTest, RightButtonOverAListWindowGivesItsCommand) {
+  StartupHooks hooks;
+  wireSubsystems(*app, hooks);
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
+  app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  script.answer(common::cmYes);  // "Neue Datei anlegen?"
+  appointments::openWholeFile(work.dos("PRIVAT.TQ7"));
+  ASSERT_EQ(app->desktop()->windows().size(), 1u);
+  ASSERT_TRUE(appointments::isListWindow(app->desktop()->windows()[0]));
+  play();
+  backend->pushClick(Point{40, 12}, mbRightButton);  // on the list
+  play();
+  auto windows = app->desktop()->windows();
+  ASSERT_EQ(windows.size(), 2u) << "the calendar window opened";
+  EXPECT_EQ(static_cast<Window*>(windows[0])->title, work.dos("DEUTSCH.CX3") + " (K)");
 }
 
 // A help window that answers the question for the open help window.
