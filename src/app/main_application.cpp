@@ -38,6 +38,62 @@ MenuItem toMenuItem(const MenuItemDef& def) {
   return menuItem(def.text, def.command, def.hotKey, def.helpCtx, def.keyHint);
 }
 
+// The commands whose windows, dialogs and jobs are not built yet: greyed in the
+// menus and the status line, their keys give nothing. Each group names what it waits
+// for; whoever builds a command removes its line here.
+std::set<Command> commandsNotYetBuilt() {
+  return {
+      // Printing: the print jobs, the printer driver and port, the print settings.
+      cmPrintYearCalendar,
+      cmPrintDailyOverview,
+      cmPrintMarked,
+      cmPrintAll,
+      cmYearLayout,
+      cmYearWeeksMonths,
+      cmYearHolidays,
+      cmDailyPeriod,
+      cmDailyFormat,
+      cmDailyLayout,
+      cmDailyHead,
+      cmDailyHeadAttributes,
+      cmDailyInfoFirst,
+      cmDailyInfoFirstAttributes,
+      cmDailyInfoOther,
+      cmDailyInfoOtherAttributes,
+      cmPrinterDriver,
+      cmPrinterPort,
+      cmLoadPrintSettings,
+      cmSavePrintSettings,
+      // Import and export.
+      cmImport,
+      cmExport,
+      // Notes: the note editor.
+      cmEditNote,
+      // Help: the help key, its window and its pages.
+      cmHelpNumber,
+      cmHelpContents,
+      cmHelpIndex,
+      cmHelpPrevious,
+      cmHelpNextPage,
+      cmHelpPrevPage,
+      // Tools: calculator, ASCII table, system information, DOS shell, documentation.
+      cmCalculator,
+      cmAsciiTable,
+      cmSystemInfo,
+      cmDosShell,
+      cmDocumentation,
+      // Desktop file, colours, mouse and video mode.
+      cmSaveDesktop,
+      cmLoadDesktop,
+      cmColours,
+      cmMouse,
+      cmVideoMode,
+      // The configuration editor and the AUTOEXEC entry.
+      cmConfigFile,
+      cmAutoexec,
+  };
+}
+
 }  // namespace
 
 Menu programMenu(bool monochrome) {
@@ -57,7 +113,7 @@ MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLine
   hooks.hasMainCalendar = [this] { return calendars.mainCalendar() != nullptr; };
   hooks.saveChangedCalendars = [this] { calendars.offerToSaveModified(); };
   calendars.closeWindowsOf = [this](calendar::CalendarDefinition* c) { closeWindowsOf(c); };
-  notYetBuilt = {cmImport, cmExport, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll};
+  notYetBuilt = commandsNotYetBuilt();
   initialize();
   common::setOutOfMemoryHandler([this] { outOfMemory(); });
 
@@ -67,6 +123,7 @@ MainApplication::MainApplication(std::unique_ptr<Backend> backend, bool infoLine
     if (groups.disable.test(static_cast<std::size_t>(c))) disableCommand(static_cast<Command>(c));
   if (screenKind() == ScreenKind::monochrome) disableCommand(cmVideoMode);
   for (Command c : notYetBuilt) disableCommand(c);
+  greyed_ = notYetBuilt;
   if (wantInfoLine_) setInfoLine(true);
   disableCommand(cmDeleteNote);
   disableCommand(cmEditNote);
@@ -180,6 +237,12 @@ void MainApplication::idle() {
 }
 
 void MainApplication::updateCommandGroups() {
+  // A command taken off the list while the program runs comes back on; the groups
+  // below and the list window (its note commands) switch it from then on.
+  for (Command c : greyed_)
+    if (notYetBuilt.count(c) == 0 && (c < cmDeleteNote || c > cmNewNoteNumber)) enableCommand(c);
+  greyed_ = notYetBuilt;
+  if (screenKind() == ScreenKind::monochrome) disableCommand(cmVideoMode);
   CommandSwitch groups = evaluateCommandGroups(commandGroupState());
   for (int c = 0; c < 256; ++c)
     if (groups.enable.test(static_cast<std::size_t>(c))) enableCommand(static_cast<Command>(c));
@@ -195,6 +258,9 @@ void MainApplication::getEvent(Event& event) {
     groupsApplied_ = true;
   }
   Application::getEvent(event);
+  // A window that switches commands on as its focus moves (the list's note commands)
+  // never brings a greyed one back between two idle cycles.
+  for (Command c : notYetBuilt) disableCommand(c);
   if (event.what == evMouseDown && (event.mouse.buttons & mbRightButton) != 0 &&
       !event.mouse.doubleClick && rightButtonCommand != 0) {
     Event command;
@@ -303,9 +369,11 @@ bool MainApplication::handleOwnCommand(Command command) {
       textui::changeDirectoryDialog(changeDirHistory);
       return true;
     case cmCalculator:
+      if (!hooks.makeCalculator) return false;  // not there yet
       openSingleTool(cmFindCalculator, hcCalculator, hooks.makeCalculator);
       return true;
     case cmAsciiTable:
+      if (!hooks.makeAsciiTable) return false;
       openSingleTool(cmFindAsciiTable, hcAsciiTable, hooks.makeAsciiTable);
       return true;
     default:

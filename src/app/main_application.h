@@ -72,9 +72,10 @@ class MainApplication : public textui::Application {
   // Run when the application goes, before anything of it is destroyed (hooks of
   // other subsystems that point into it are taken back here).
   std::vector<std::function<void()>> atDestruction;
-  // Commands whose windows and jobs are not part of this program yet (printing,
-  // import and export): greyed whatever the command groups say,
-  // until the subsystem that carries them out removes them here when it is wired.
+  // Commands whose windows and jobs are not part of this program yet: greyed
+  // whatever the command groups say. The list, grouped by what each waits for, is
+  // commandsNotYetBuilt() in main_application.cpp; whoever builds a command removes
+  // it there.
   std::set<textui::Command> notYetBuilt;
   // The printer driver, print settings and printer channel (set by the wiring).
   std::shared_ptr<printing::Printer> printer;
@@ -129,6 +130,7 @@ class MainApplication : public textui::Application {
 
   bool wantInfoLine_;
   bool groupsApplied_ = false;
+  std::set<textui::Command> greyed_;  // what notYetBuilt held at the last idle cycle
   InfoLineView* infoLine_ = nullptr;
   WindowRegistry registry_;
   std::string programDirectory_;

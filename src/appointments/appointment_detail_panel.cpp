@@ -5,6 +5,7 @@
 #include "appointments/appointment_hooks.h"
 #include "appointments/appointment_list_view.h"
 #include "appointments/appointment_notices.h"
+#include "appointments/entry_dialog.h"
 #include "platform/cp437.h"
 #include "recurrence/recurrence_description.h"
 #include "recurrence/recurrence_rule.h"
@@ -91,7 +92,9 @@ void AppointmentDetailPanel::draw() {
     lines = detailLines(*a, *f);
     if (a->record.noteNumber != 0) enableCommand(170);
     else disableCommand(170);
-    enableCommand(171);
+    // The note editor, when the program has one.
+    if (entryDialogHooks().editNote) enableCommand(171);
+    else disableCommand(171);
     enableCommand(172);
   } else {
     disableCommand(171);

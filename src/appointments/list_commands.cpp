@@ -99,7 +99,10 @@ bool AppointmentListView::runCommand(textui::Command command) {
     case cmOtherSettings: if (any) otherSettings(); return true;
     case cmFindText: findText(); return true;
     case cmDeleteNote: if (any) deleteNote(); return true;
-    case cmEditNote: if (any) editNote(); return true;
+    case cmEditNote:
+      if (!entryDialogHooks().editNote) return false;  // no note editor yet
+      if (any) editNote();
+      return true;
     case cmNewNoteNumber: if (any) newNoteNumber(); return true;
     case cmStatus: showStatus(); return true;
     case cmPassword: changePassword(); return true;

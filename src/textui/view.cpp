@@ -327,7 +327,7 @@ void View::enableCommand(Command command) {
 }
 
 void View::disableCommand(Command command) {
-  if (command <= 255 && commandSet().has(command)) {
+  if (commandSet().has(command)) {
     commandSet().disable(command);
     commandSetChangedFlag() = true;
   }

@@ -18,6 +18,8 @@
 #include "app/platform_hooks.h"
 #include "app/subsystem_wiring.h"
 #include "appointments/appointment_hooks.h"
+#include "appointments/appointment_store.h"
+#include "appointments/loaded_files.h"
 #include "appointments/list_wiring.h"
 #include "appointments/open_lists.h"
 #include "calendar/calendar_io.h"
@@ -284,8 +286,65 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
 
   app->notYetBuilt.erase(cmExport);  // what wiring the export does
+  app->notYetBuilt.erase(cmCalculator);
   play();
   EXPECT_TRUE(View::commandEnabled(cmExport));
+  EXPECT_TRUE(View::commandEnabled(cmCalculator)) << "from 256 on too";
+}
+
+// With the program wired, a calendar loaded and a list with an entry in front: every
+// command of the list is off, and nothing in the program carries one of them out
+// (whoever builds one takes it off the list).
+TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
+  StartupHooks hooks;
+  wireSubsystems(*app, hooks);
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
+  app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  script.answer(common::cmYes);  // "Neue Datei anlegen?"
+  appointments::openWholeFile(work.dos("PRIVAT.TQ7"));
+  ASSERT_EQ(appointments::loadedFiles().size(), 1u);
+  storage::AppointmentFile* file = appointments::loadedFiles().files()[0].get();
+  appointments::Appointment a = appointments::newAppointment(file);
+  a.record.key.day = app->calendars.mainCalendar()->currentDate();
+  a.record.text = "Termin";
+  a.editState = appointments::esKeyChanged;
+  ASSERT_TRUE(appointments::storeAppointment(a, *file));
+  play();
+  ASSERT_TRUE(View::commandEnabled(cmEditAppointment)) << "the list with its entry is in front";
+  ASSERT_FALSE(app->notYetBuilt.empty());
+  for (Command c : app->notYetBuilt) {
+    EXPECT_FALSE(View::commandEnabled(c)) << c << " is greyed";
+    EXPECT_EQ(app->commandHandlers.count(c), 0u) << c << " has a handler: take it off commandsNotYetBuilt()";
+    Event e;
+    e.what = evCommand;
+    e.message.command = c;
+    app->handleEvent(e);
+    EXPECT_EQ(e.what, evCommand) << c << " is carried out: take it off commandsNotYetBuilt()";
+  }
+  for (CommandId c : {cmLoadFile, cmAbout, cmChangeDir, cmStatusLine, cmShowCalendar, cmSaveFileAs, cmRecurYearly,
+                      cmNewNoteNumber, cmWindowList, cmMonthTimes, cmEditWeekdays})
+    EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
+  // Among them, from every part still missing, commands from 256 on too.
+  for (CommandId c : {cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmDocumentation, cmEditNote, cmYearLayout,
+                      cmPrinterDriver, cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop,
+                      cmConfigFile, cmHelpNumber, cmHelpContents, cmHelpPrevious})
+    EXPECT_FALSE(View::commandEnabled(c)) << c;
+
+  // The menu shows them greyed: in "≡" the calculator, not the box about Molvenda.
+  backend->pushKey(kbF10);
+  backend->pushKey(kbEnter);
+  std::uint8_t calculator = 0, about = 0;
+  backend->pushAction([&] {
+    app->redraw();
+    calculator = backend->attr(4, 3);
+    about = backend->attr(4, 4);
+  });
+  backend->pushKey(kbEsc);
+  backend->pushKey(kbEsc);
+  play();
+  EXPECT_NE(calculator, about);
 }
 
 TEST_F(ApplicationTest, MonthOverviewKeysFollowTheFocusedWindow) {
@@ -303,6 +362,7 @@ TEST_F(ApplicationTest, MonthOverviewKeysFollowTheFocusedWindow) {
 }
 
 TEST_F(ApplicationTest, NoteCommandsOffAtStartAndVideoModeOnColour) {
+  app->notYetBuilt.erase(cmVideoMode);  // what wiring the video mode dialog does
   play();
   for (CommandId c : {cmDeleteNote, cmEditNote, cmNewNoteNumber}) EXPECT_FALSE(View::commandEnabled(c)) << c;
   EXPECT_TRUE(View::commandEnabled(cmVideoMode));
@@ -490,6 +550,7 @@ class HelpWindowStub : public ContextWindow {
 
 TEST_F(ApplicationTest, HelpKeyOpensOneHelpWindowOrTheModalDialog) {
   std::vector<std::string> log;
+  app->notYetBuilt.erase(cmHelpNumber);  // what wiring the help does
   app->hooks.helpAvailable = [] { return true; };
   app->hooks.makeHelpWindow = [&](HelpContext c) {
     log.push_back("new window " + std::to_string(c));

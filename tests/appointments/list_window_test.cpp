@@ -51,6 +51,9 @@ TEST_P(ListLayoutTest, LineAndPanelOfTheFocusedAppointment) {
   EXPECT_EQ(inside(kPanel + 3).rfind("─Datum───────Zeit────", 0), 0u);
   EXPECT_EQ(inside(kFirstLine), c.line);
   EXPECT_EQ(textui::View::commandEnabled(170), c.deleteNoteOn);
+  EXPECT_FALSE(textui::View::commandEnabled(171)) << "no note editor to open";
+  entryDialogHooks().editNote = [](const Appointment&, std::string_view) { return std::optional<std::int32_t>(); };
+  inside(kPanel);  // drawn again
   EXPECT_TRUE(textui::View::commandEnabled(171));
 }
 

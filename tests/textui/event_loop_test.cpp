@@ -111,9 +111,13 @@ TEST_F(EventLoopTest, CommandSetChangesAreAnnouncedOnceInTheNextIdleCycle) {
   View::disableCommand(120);
   View::disableCommand(121);
   View::disableCommand(121);
-  View::disableCommand(300);  // from 256 on commands cannot be switched off
+  View::disableCommand(300);  // from 256 on a command is switched off by itself
   EXPECT_FALSE(View::commandEnabled(120));
+  EXPECT_FALSE(View::commandEnabled(300));
+  EXPECT_TRUE(View::commandEnabled(301));
+  View::enableCommand(300);
   EXPECT_TRUE(View::commandEnabled(300));
+  View::disableCommand(300);
   backend->pushPause(10);
   backend->pushPause(10);
   play();
