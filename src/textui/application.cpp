@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "textui/backend/headless_backend.h"
+#include "textui/size_notice.h"
 
 namespace textui {
 
@@ -81,6 +82,7 @@ void Application::putEvent(const Event& event) { pending_.push_back(event); }
 
 void Application::getEvent(Event& event) {
   event = Event{};
+  bool typed = false;  // from the keyboard or the mouse, not put back by a view
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
@@ -98,10 +100,20 @@ void Application::getEvent(Event& event) {
       }
       return;
     }
+    typed = true;
   }
 
   if (event.what == evResize) {
+    sizeNoticeDismissed_ = false;  // a size that is still too small says so again
     resizeScreen();
+    event = Event{};
+    return;
+  }
+  if (typed && sizeNoticeShown() && (event.what & (evKeyDown | evMouse)) != 0) {
+    if (event.what == evKeyDown && event.key.keyCode == kbEnter) {
+      sizeNoticeDismissed_ = true;
+      redraw();
+    }
     event = Event{};
     return;
   }
@@ -197,8 +209,19 @@ void Application::redraw() {
   bool show = v != this && v->getState(sfCursorVis) && v->visible();
   Point where = v->makeGlobal(v->cursor());
   if (show) show = v->getExtent().contains(v->cursor()) && uncovered(v, where);
+  if (sizeNoticeShown()) {
+    drawSizeNotice(screen_, backend_->visibleSize(), backend_->smallestSize(), mapColor(kAppBackground),
+                   mapColor(kAppGrayDialog + 1), mapColor(kAppGrayDialog + 5));
+    show = false;
+  }
   backend_->setCursor(where, show, v->getState(sfCursorIns));
   backend_->flush(screen_);
+}
+
+bool Application::sizeNoticeShown() const {
+  if (sizeNoticeDismissed_) return false;
+  Point visible = backend_->visibleSize(), laidOut = backend_->size();
+  return visible.x < laidOut.x || visible.y < laidOut.y;
 }
 
 void Application::resizeScreen() {

@@ -79,6 +79,11 @@ class Application : public Group {
   // everything afterwards.
   void suspendScreen(const std::function<void()>& run);
 
+  // True while a terminal smaller than the screen's smallest layout shows the notice
+  // that says so (size_notice.h) instead of the screen. Keys and the mouse wait
+  // meanwhile; Enter goes on with the cut-off screen until the size changes again.
+  bool sizeNoticeShown() const;
+
   // The longest interval between two presses that makes a double click; the
   // backend tells double clicks and sends auto-repeat events.
   void setDoubleClickDelay(int ms) { backend_->setDoubleClickDelay(ms); }
@@ -96,6 +101,7 @@ class Application : public Group {
   MenuBar* menuBar_ = nullptr;
   StatusLine* statusLine_ = nullptr;
   bool initialized_ = false;
+  bool sizeNoticeDismissed_ = false;
 };
 
 }  // namespace textui

@@ -1,6 +1,6 @@
 // The event loop: double clicks and auto-repeat, running out of memory, the
 // command set and its notice, handing the screen to another program, views that
-// close themselves, and the text cursor.
+// close themselves, the text cursor, and a terminal too small for the screen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -234,6 +234,90 @@ TEST_F(EventLoopTest, OnlyChangedCellsCountAsChangedInAFlush) {
   app->drawView();
   app->redraw();
   EXPECT_EQ(backend->lastChangedCells(), 0);
+}
+
+// Takes the keys that reach it.
+class KeyProbe : public View {
+ public:
+  explicit KeyProbe(const Rect& r) : View(r) { options |= ofSelectable; }
+  void handleEvent(Event& event) override {
+    if (event.what == evKeyDown) {
+      keys.push_back(event.key.keyCode);
+      clearEvent(event);
+    }
+  }
+  std::vector<KeyCode> keys;
+};
+
+class SmallTerminalTest : public AppFixture {
+ protected:
+  SmallTerminalTest() : AppFixture(80, 25) {}
+  bool noticeOnScreen() const {
+    for (const std::string& l : backend->lines())
+      if (l.find("Das Terminal ist zu klein!") != std::string::npos) return true;
+    return false;
+  }
+};
+
+// A terminal smaller than the screen shows what it has and needs instead of a cut-off
+// screen; keys wait; the screen comes back when the terminal grows, or with Enter.
+TEST_F(SmallTerminalTest, SaysHowLargeItMustBeAndGoesOnWhenItGrows) {
+  auto* probe = app->desktop()->insert(std::make_unique<KeyProbe>(Rect(0, 0, 80, 23)));
+  probe->select();
+  std::vector<std::string> notice;
+  bool cursor = true;
+  backend->pushTerminalSize(60, 20);
+  backend->pushAction([&] {
+    app->redraw();
+    notice = backend->lines(Rect(0, 5, 60, 15));
+    cursor = backend->cursorVisible();
+  });
+  backend->pushKey(KeyCode('a'));  // waits: not typed blind
+  backend->pushTerminalSize(80, 25);
+  backend->pushAction([&] {
+    app->redraw();
+    EXPECT_FALSE(noticeOnScreen()) << "large enough";
+    EXPECT_FALSE(app->sizeNoticeShown());
+  });
+  backend->pushKey(KeyCode('b'));
+  backend->pushTerminalSize(80, 24);  // one line short
+  backend->pushAction([&] {
+    app->redraw();
+    EXPECT_TRUE(noticeOnScreen());
+  });
+  backend->pushKey(kbEnter);  // on with the cut-off screen
+  backend->pushAction([&] {
+    app->redraw();
+    EXPECT_FALSE(noticeOnScreen());
+  });
+  backend->pushKey(KeyCode('c'));
+  backend->pushTerminalSize(79, 24);  // another size that is too small says so again
+  backend->pushAction([&] {
+    app->redraw();
+    EXPECT_TRUE(noticeOnScreen());
+  });
+  play();
+  EXPECT_THAT(notice, ElementsAre("░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                  "░░░░░╔═══════════════════ Achtung ═══════════════════╗░░░░░░",
+                                  "░░░░░║                                               ║░░░░░░",
+                                  "░░░░░║          Das Terminal ist zu klein!           ║░░░░░░",
+                                  "░░░░░║  Es hat 60 x 20 Zeichen, nötig sind 80 x 25.  ║░░░░░░",
+                                  "░░░░░║         Bitte das Terminal vergrößern         ║░░░░░░",
+                                  "░░░░░║    oder mit Enter trotzdem weiterarbeiten.    ║░░░░░░",
+                                  "░░░░░║                                               ║░░░░░░",
+                                  "░░░░░╚═══════════════════════════════════════════════╝░░░░░░",
+                                  "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"));
+  EXPECT_FALSE(cursor);
+  EXPECT_THAT(probe->keys, ElementsAre(KeyCode('b'), KeyCode('c')));
+}
+
+// Too small even for the box: the lines alone from the top left.
+TEST_F(SmallTerminalTest, ATinyTerminalGetsTheLinesAlone) {
+  backend->pushTerminalSize(30, 3);
+  play();
+  EXPECT_THAT(backend->lines(Rect(0, 0, 30, 3)), ElementsAre("Das Terminal ist zu klein!    ",
+                                                             "Es hat 30 x 3 Zeichen, nötig s",
+                                                             "Bitte das Terminal vergrößern "));
 }
 
 }  // namespace

@@ -17,7 +17,12 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // The size of the screen the views are laid out on.
   virtual Point size() const = 0;
+  // The part of it the terminal shows (its real size), and the smallest size the
+  // screen is laid out for; a terminal smaller than that shows only part of the screen.
+  virtual Point visibleSize() const { return size(); }
+  virtual Point smallestSize() const { return size(); }
   virtual ScreenKind screenKind() const = 0;
 
   // Shows the buffer; only cells that differ from the last flush are sent.

@@ -6,7 +6,8 @@
 
 namespace textui {
 
-HeadlessBackend::HeadlessBackend(int width, int height, ScreenKind kind) : screen_(width, height), kind_(kind) {}
+HeadlessBackend::HeadlessBackend(int width, int height, ScreenKind kind)
+    : screen_(width, height), visible_{width, height}, kind_(kind) {}
 
 void HeadlessBackend::flush(const ScreenBuffer& screen) {
   ++flushCount_;
@@ -54,6 +55,12 @@ bool HeadlessBackend::pollEvent(Event& event, int) {
         return false;  // time passes without input
       case Step::resize:
         screen_.resize(step.size.x, step.size.y);
+        visible_ = step.size;
+        event = Event{};
+        event.what = evResize;
+        return true;
+      case Step::terminalSize:
+        visible_ = step.size;
         event = Event{};
         event.what = evResize;
         return true;
@@ -153,6 +160,13 @@ void HeadlessBackend::pushDrag(Point from, Point to) {
 void HeadlessBackend::pushResize(int width, int height) {
   Step s;
   s.kind = Step::resize;
+  s.size = {width, height};
+  script_.push_back(std::move(s));
+}
+
+void HeadlessBackend::pushTerminalSize(int width, int height) {
+  Step s;
+  s.kind = Step::terminalSize;
   s.size = {width, height};
   script_.push_back(std::move(s));
 }

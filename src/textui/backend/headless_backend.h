@@ -24,6 +24,7 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(int width = 80, int height = 25, ScreenKind kind = ScreenKind::color);
 
   Point size() const override { return Point{screen_.width(), screen_.height()}; }
+  Point visibleSize() const override { return visible_; }
   ScreenKind screenKind() const override { return kind_; }
   void flush(const ScreenBuffer& screen) override;
   void setCursor(Point where, bool visible, bool insertShape) override;
@@ -49,6 +50,10 @@ class HeadlessBackend : public Backend {
   // Press at `from`, moves cell by cell to `to`, release there.
   void pushDrag(Point from, Point to);
   void pushResize(int width, int height);
+  // The terminal shrinks below the screen's size or grows back: the screen keeps
+  // its size and only the visible part changes, as on a terminal smaller than the
+  // smallest layout (pushResize makes both the same again).
+  void pushTerminalSize(int width, int height);
   // Lets script time pass (for double clicks and mouse auto-repeat); each scripted
   // event takes kEventMs. A pause while a button is held may give an evMouseAuto.
   void pushPause(int ms);
@@ -82,7 +87,7 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Step {
-    enum Kind { event, pause, resize, action } kind = event;
+    enum Kind { event, pause, resize, terminalSize, action } kind = event;
     Event ev;
     int value = 0;
     Point size;
@@ -103,6 +108,7 @@ class HeadlessBackend : public Backend {
   std::uint64_t lastPressAt_ = 0;
   std::uint64_t nextAuto_ = 0;
   ScreenBuffer screen_;
+  Point visible_;
   ScreenKind kind_;
   Point cursor_;
   bool cursorVisible_ = false;

@@ -32,7 +32,8 @@ struct TerminalOptions {
 
 class TerminalBackend final : public Backend {
  public:
-  // The smallest screen the program lays out; a smaller terminal shows its top-left part.
+  // The smallest screen the program lays out; a smaller terminal shows its top-left
+  // part, and the application says so over it until the terminal grows.
   static constexpr int kMinWidth = 80, kMinHeight = 25;
 
   // Takes the terminal; nullptr (and a reason in `error`) when the descriptors are
@@ -44,6 +45,8 @@ class TerminalBackend final : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   Point size() const override;
+  Point visibleSize() const override { return terminalSize_; }
+  Point smallestSize() const override { return Point{kMinWidth, kMinHeight}; }
   ScreenKind screenKind() const override { return kind_; }
   void flush(const ScreenBuffer& screen) override;
   void setCursor(Point where, bool visible, bool block) override;
