@@ -71,6 +71,18 @@ class ApplicationTest : public AppFixture {
     h.open("C:" + std::string(MOLVENDA_PROGRAM_DIR) + "/MV4.HLQ");
     return h;
   }
+  // The program wired, the German calendar loaded and a list window of a new, empty
+  // PRIVAT.TQ7 in front.
+  void wireWithCalendarAndList() {
+    StartupHooks hooks;
+    wireSubsystems(*app, hooks);
+    std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
+    app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
+    common::ScriptedPrompter script;
+    common::ScopedPrompter installed(script);
+    script.answer(common::cmYes);  // "Neue Datei anlegen?"
+    appointments::openWholeFile(work.dos("PRIVAT.TQ7"));
+  }
   bool screenHasRow(const std::string& part) const {
     for (const auto& l : backend->lines())
       if (l.find(part) != std::string::npos) return true;
@@ -296,14 +308,7 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
 // command of the list is off, and nothing in the program carries one of them out
 // (whoever builds one takes it off the list).
 TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
-  StartupHooks hooks;
-  wireSubsystems(*app, hooks);
-  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
-  app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
-  common::ScriptedPrompter script;
-  common::ScopedPrompter installed(script);
-  script.answer(common::cmYes);  // "Neue Datei anlegen?"
-  appointments::openWholeFile(work.dos("PRIVAT.TQ7"));
+  wireWithCalendarAndList();
   ASSERT_EQ(appointments::loadedFiles().size(), 1u);
   storage::AppointmentFile* file = appointments::loadedFiles().files()[0].get();
   appointments::Appointment a = appointments::newAppointment(file);
@@ -517,14 +522,7 @@ TEST_F(ApplicationTest, RightButtonGivesTheConfiguredCommand) {
 // Over an appointment list the right button gives its command as anywhere else: the
 // list does not take the press as a click on a line.
 TEST_F(ApplicationTest, RightButtonOverAListWindowGivesItsCommand) {
-  StartupHooks hooks;
-  wireSubsystems(*app, hooks);
-  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
-  app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
-  common::ScriptedPrompter script;
-  common::ScopedPrompter installed(script);
-  script.answer(common::cmYes);  // "Neue Datei anlegen?"
-  appointments::openWholeFile(work.dos("PRIVAT.TQ7"));
+  wireWithCalendarAndList();
   ASSERT_EQ(app->desktop()->windows().size(), 1u);
   ASSERT_TRUE(appointments::isListWindow(app->desktop()->windows()[0]));
   play();
