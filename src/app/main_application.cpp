@@ -67,8 +67,6 @@ std::set<Command> commandsNotYetBuilt() {
       // Import and export.
       cmImport,
       cmExport,
-      // Notes: the note editor.
-      cmEditNote,
       // Help: the help key, its window and its pages.
       cmHelpNumber,
       cmHelpContents,
