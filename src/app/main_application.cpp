@@ -43,27 +43,11 @@ MenuItem toMenuItem(const MenuItemDef& def) {
 // for; whoever builds a command removes its line here.
 std::set<Command> commandsNotYetBuilt() {
   return {
-      // Printing: the print jobs, the printer driver and port, the print settings.
+      // Printing: the print jobs.
       cmPrintYearCalendar,
       cmPrintDailyOverview,
       cmPrintMarked,
       cmPrintAll,
-      cmYearLayout,
-      cmYearWeeksMonths,
-      cmYearHolidays,
-      cmDailyPeriod,
-      cmDailyFormat,
-      cmDailyLayout,
-      cmDailyHead,
-      cmDailyHeadAttributes,
-      cmDailyInfoFirst,
-      cmDailyInfoFirstAttributes,
-      cmDailyInfoOther,
-      cmDailyInfoOtherAttributes,
-      cmPrinterDriver,
-      cmPrinterPort,
-      cmLoadPrintSettings,
-      cmSavePrintSettings,
       // Import and export.
       cmImport,
       cmExport,

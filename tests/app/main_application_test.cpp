@@ -329,11 +329,12 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
     EXPECT_EQ(e.what, evCommand) << c << " is carried out: take it off commandsNotYetBuilt()";
   }
   for (CommandId c : {cmLoadFile, cmAbout, cmChangeDir, cmStatusLine, cmShowCalendar, cmSaveFileAs, cmRecurYearly,
-                      cmNewNoteNumber, cmEditNote, cmWindowList, cmMonthTimes, cmEditWeekdays})
+                      cmNewNoteNumber, cmEditNote, cmWindowList, cmMonthTimes, cmEditWeekdays, cmYearLayout,
+                      cmPrinterDriver})
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
   // Among them, from every part still missing, commands from 256 on too.
-  for (CommandId c : {cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmDocumentation, cmYearLayout,
-                      cmPrinterDriver, cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop,
+  for (CommandId c : {cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmDocumentation,
+                      cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop,
                       cmConfigFile, cmHelpNumber, cmHelpContents, cmHelpPrevious})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
 
