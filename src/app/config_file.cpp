@@ -36,6 +36,40 @@ std::vector<std::string> splitLines(std::string_view text, bool lastLineComplete
 
 }  // namespace
 
+ConfigFileText readConfigFileText(std::string_view fullName) {
+  ConfigFileText text;
+  platform::DosFile file;
+  if (common::withRetry(fullName, [&] { return file.open(fullName, platform::DosFile::Access::readOnly); }) !=
+      platform::dosOk)
+    return text;
+  text.opened = true;
+
+  std::string bytes;
+  text.complete = true;
+  char buffer[4096];
+  for (std::uint64_t pos = 0;;) {
+    std::size_t got = 0;
+    platform::DosError e =
+        common::withRetry(fullName, [&] { return file.readAt(pos, buffer, sizeof buffer, &got); });
+    if (e != platform::dosOk) {
+      text.complete = false;  // given up: what was read so far stays
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+    pos += got;
+  }
+  file.close();
+
+  // A file written by a modern editor may be UTF-8; the program works in CP437.
+  std::size_t lf = bytes.find('\n');
+  text.crlf = lf == std::string::npos || (lf > 0 && bytes[lf - 1] == '\r');
+  text.utf8 = platform::looksLikeUtf8(bytes);
+  if (text.utf8) bytes = platform::utf8ToCp437(bytes);
+  text.lines = splitLines(bytes, text.complete);
+  return text;
+}
+
 void readConfigFile(AppConfig& config, std::string_view name, bool report,
                     const SearchPlaces& places, const ShowError& showError) {
   std::string given(name);
@@ -55,32 +89,7 @@ void readConfigFile(AppConfig& config, std::string_view name, bool report,
     return;
   }
 
-  platform::DosFile file;
-  if (common::withRetry(full, [&] { return file.open(full, platform::DosFile::Access::readOnly); }) !=
-      platform::dosOk)
-    return;
-
-  std::string bytes;
-  bool complete = true;
-  char buffer[4096];
-  for (std::uint64_t pos = 0;;) {
-    std::size_t got = 0;
-    platform::DosError e =
-        common::withRetry(full, [&] { return file.readAt(pos, buffer, sizeof buffer, &got); });
-    if (e != platform::dosOk) {
-      complete = false;  // given up: what was read so far stays applied
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-    pos += got;
-  }
-  file.close();
-
-  // A file written by a modern editor may be UTF-8; the program works in CP437.
-  if (platform::looksLikeUtf8(bytes)) bytes = platform::utf8ToCp437(bytes);
-
-  for (const auto& line : splitLines(bytes, complete))
+  for (const auto& line : readConfigFileText(full).lines)
     if (!line.empty()) applyConfigLine(config, line, showError);
 }
 

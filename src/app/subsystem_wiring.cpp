@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/config_editor_dialog.h"
 #include "app/hint_status_line.h"
+#include "app/startup_entry_dialog.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/entry_dialog.h"
 #include "appointments/list_wiring.h"
@@ -24,6 +26,7 @@
 #include "calendar_views/month_sheet.h"
 #include "notes/edit_note.h"
 #include "notes/orphan_notes.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "printing/print_cancel.h"
 #include "printing/print_settings_dialogs.h"
@@ -33,6 +36,10 @@
 #include "recurrence/recurrence_dialogs.h"
 #include "storage/appointment_file.h"
 #include "storage/password_window.h"
+#include "tools/calculator_window.h"
+#include "tools/character_table.h"
+#include "tools/dos_shell.h"
+#include "tools/system_information.h"
 
 namespace app {
 
@@ -227,6 +234,30 @@ void wirePrinting(MainApplication& application, StartupHooks& startup) {
     application.notYetBuilt.erase(c);
 }
 
+// The tools, the configuration editor and the start-up entry.
+void wireTools(MainApplication& application) {
+  tools::registerCalculatorKinds();
+  tools::registerCharacterTableKinds();
+  application.hooks.makeCalculator = [] { return tools::makeCalculatorWindow(); };
+  application.hooks.makeAsciiTable = [&application] {
+    textui::Point size = application.desktop() != nullptr ? application.desktop()->size() : textui::Point{80, 23};
+    return tools::makeCharacterTableWindow(size);
+  };
+  application.commandHandlers[cmDosShell] = [] {
+    tools::runDosShell([](std::string_view text) {
+      return consoleIsUtf8() ? platform::cp437ToUtf8(text) : std::string(text);
+    });
+  };
+  application.commandHandlers[cmSystemInfo] = [&application] {
+    tools::showSystemInformation(tools::currentSystemInformation(
+        appointments::loadedFiles().size(), application.calendars.size(), application.backend().size()));
+  };
+  application.commandHandlers[cmConfigFile] = [&application] { editConfigFile(application); };
+  application.commandHandlers[cmAutoexec] = [&application] { editStartupBatch(application); };
+  for (CommandId c : {cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmConfigFile, cmAutoexec})
+    application.notYetBuilt.erase(c);
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -234,6 +265,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wireCalendarEditing(application);
   wireMonthOverviews(application);
   wireAppointments(application);
+  wireTools(application);
   startup.isMonochrome = [&application] {
     return application.screenKind() == textui::ScreenKind::monochrome;
   };

@@ -29,13 +29,17 @@ std::function<void()> addExternalProgramGuard(std::function<void()> before, std:
 }
 
 ExternalProgramResult runExternalProgram(std::string_view program, const std::vector<std::string>& parameters,
-                                         const std::vector<std::string>* environment, bool reportFailure) {
+                                         const std::vector<std::string>* environment, bool reportFailure,
+                                         const std::function<void()>& whileOutside) {
   ExternalProgramResult result;
   // A copy: a guard may remove itself while it runs.
   const std::list<std::shared_ptr<Guard>> active = guards();
   for (const auto& g : active)
     if (g->before) g->before();
-  auto run = [&] { result.error = platform::runProgram(program, parameters, environment, result.exitCode); };
+  auto run = [&] {
+    if (whileOutside) whileOutside();
+    result.error = platform::runProgram(program, parameters, environment, result.exitCode);
+  };
   if (textui::Application* app = textui::Application::current())
     app->suspendScreen(run);
   else
@@ -66,6 +70,19 @@ std::vector<std::string> splitProgramLine(std::string_view line) {
   }
   if (inWord) words.push_back(word);
   return words;
+}
+
+std::string shellWord(std::string_view text) {
+  auto plain = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_@+:,./-").find(static_cast<char>(c)) != std::string_view::npos;
+  };
+  bool quote = text.empty();
+  for (char c : text) quote = quote || !plain(static_cast<unsigned char>(c));
+  if (!quote) return std::string(text);
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
 }
 
 }  // namespace common

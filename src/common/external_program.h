@@ -27,13 +27,21 @@ std::function<void()> addExternalProgramGuard(std::function<void()> before, std:
 // "NAME=value" entries; nullptr passes on the process's own. Without a running
 // application the program simply runs. When it cannot be started and
 // `reportFailure` is set, "Fehler bei der Programmausführung!" is shown.
+// `whileOutside` runs once the screen has been left, just before the program
+// starts (a notice written to the terminal).
 ExternalProgramResult runExternalProgram(std::string_view program, const std::vector<std::string>& parameters,
                                          const std::vector<std::string>* environment = nullptr,
-                                         bool reportFailure = true);
+                                         bool reportFailure = true,
+                                         const std::function<void()>& whileOutside = {});
 
 // A value such as "vim -u NONE" as the program and its leading arguments, split at
 // blanks and tabs; double quotes keep blanks inside one argument. Nothing in it is
 // interpreted as a shell would.
 std::vector<std::string> splitProgramLine(std::string_view line);
+
+// A text as one word of a POSIX shell command line (a start file, a prompt
+// command): as it stands when it holds only characters no shell treats specially,
+// else in single quotes, each ' inside written as '\''.
+std::string shellWord(std::string_view text);
 
 }  // namespace common

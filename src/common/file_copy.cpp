@@ -115,6 +115,23 @@ bool renameOrCopy(std::string_view from, std::string_view to) {
   }
 }
 
+namespace {
+
+enum class BackupName { free, ownName, blocked };
+
+// The backup name of a file (<name>.BAK) with an older backup deleted. A .BAK file
+// is its own backup name (ownName): keep nothing rather than delete the file itself.
+BackupName freeBackupName(std::string_view name, std::string& backup) {
+  backup = withExtension(name, ".BAK");
+  if (absolutePath(backup) == absolutePath(name)) return BackupName::ownName;
+  if (fileExists(backup) &&
+      withRetry(backup, [&] { return platform::deleteFile(backup); }) != platform::dosOk)
+    return BackupName::blocked;
+  return BackupName::free;
+}
+
+}  // namespace
+
 int prepareOverwrite(std::string_view name, bool ask) {
   if (!fileExists(name)) return cmOK;
   if (ask) {
@@ -123,14 +140,24 @@ int prepareOverwrite(std::string_view name, bool ask) {
     question += " überschreiben?"_cp;
     if (prompter().showMessage(MessageKind::confirmation, question, buttonsYesNoCancel) != cmYes) return giveUpAnswer;
   }
-  std::string backup = withExtension(name, ".BAK");
-  // A .BAK file is its own backup name: keep nothing rather than delete the file itself.
-  if (absolutePath(backup) == absolutePath(name)) return cmOK;
-  if (fileExists(backup) &&
-      withRetry(backup, [&] { return platform::deleteFile(backup); }) != platform::dosOk)
-    return giveUpAnswer;
+  std::string backup;
+  switch (freeBackupName(name, backup)) {
+    case BackupName::ownName: return cmOK;
+    case BackupName::blocked: return giveUpAnswer;
+    case BackupName::free: break;
+  }
   if (!renameOrCopy(name, backup)) return giveUpAnswer;
   return cmOK;
+}
+
+bool makeBackupCopy(std::string_view name) {
+  std::string backup;
+  switch (freeBackupName(name, backup)) {
+    case BackupName::ownName: return true;
+    case BackupName::blocked: return false;
+    case BackupName::free: break;
+  }
+  return copyFile(name, backup);
 }
 
 }  // namespace common

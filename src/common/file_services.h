@@ -40,6 +40,11 @@ std::string locateFile(std::string_view name, std::string_view defaultExtension)
 // cmOK, or giveUpAnswer when the user declined or the backup failed.
 int prepareOverwrite(std::string_view name, bool ask);
 
+// Before a file is written anew: copies it to <name>.BAK, deleting an older backup
+// first (through the file-error dialog). True when the copy is there, or when the
+// file itself ends in .BAK (it is kept rather than deleted as its own backup).
+bool makeBackupCopy(std::string_view name);
+
 // Renames; when the target lies on another drive, copies and deletes the source.
 bool renameOrCopy(std::string_view from, std::string_view to);
 

@@ -270,9 +270,16 @@ DosError writeWholeFile(std::string_view dosName, const std::vector<std::uint8_t
   if (DosError e = resolve(dosName, host); e != dosOk) return e;
   // A linked file is written where the link points, so the link stays a link.
   if (char real[PATH_MAX]; ::realpath(host.c_str(), real) != nullptr) host = real;
+  // A file the user may not write stays as it is (the rename below would replace it
+  // all the same), and the new file keeps the permissions of the old one.
+  struct stat old {};
+  bool existed = ::stat(host.c_str(), &old) == 0;
+  if (existed && ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0)
+    return dosErrorOfPath(errno, host, IoDirection::writing);
   std::string temp = host + ".~mv";
   int fd = -1;
   if (DosError e = openHost(temp, O_RDWR | O_CREAT | O_TRUNC, fd); e != dosOk) return e;
+  if (existed) ::fchmod(fd, old.st_mode & 07777);
   DosError result = dosOk;
   std::size_t done = 0;
   while (done < bytes.size() && result == dosOk) {

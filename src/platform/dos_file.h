@@ -106,7 +106,9 @@ bool isExistingDirectory(std::string_view dosName);
 // A file too big for the memory gives dosNotEnoughMemory.
 DosError readWholeFile(std::string_view dosName, std::vector<std::uint8_t>& bytes);
 // Writes to a temporary file beside the target and renames it over the target,
-// so a failure never leaves a half-written file under the real name.
+// so a failure never leaves a half-written file under the real name. A linked
+// target is written where the link points; a target the user may not write is
+// access denied (5) and stays as it is; the new file keeps the old one's permissions.
 DosError writeWholeFile(std::string_view dosName, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

@@ -59,4 +59,18 @@ std::string promptText() {
   return prompt ? *prompt : std::string("$p$g");
 }
 
+std::optional<std::string> hostVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+void setHostVariable(std::string_view name, const std::optional<std::string>& value) {
+  std::string key(name);
+  if (value)
+    ::setenv(key.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(key.c_str());
+}
+
 }  // namespace platform

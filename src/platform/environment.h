@@ -29,4 +29,11 @@ std::string commandInterpreter();
 // The PROMPT text ("$p$g" when unset).
 std::string promptText();
 
+// A variable of this process's environment as the host has it (bytes unchanged),
+// or nothing.
+std::optional<std::string> hostVariable(std::string_view name);
+// Sets (a value) or removes (nothing) a variable of this process's environment, as
+// host bytes; programs started afterwards inherit it.
+void setHostVariable(std::string_view name, const std::optional<std::string>& value);
+
 }  // namespace platform

@@ -41,16 +41,20 @@ std::uint64_t availableMemory() {
   return available;
 }
 
+std::string programHostFile() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return std::string();
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
 std::string programHostDirectory() {
   if (const char* dir = std::getenv("MV4DIR"); dir != nullptr && *dir != '\0') {
     std::string value = hostPathOfSetting(dir);
     while (value.size() > 1 && value.back() == '/') value.pop_back();
     return value;
   }
-  char buffer[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "/";
-  std::string exe(buffer, static_cast<std::size_t>(n));
+  std::string exe = programHostFile();
   std::size_t slash = exe.rfind('/');
   return slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
 }

@@ -29,5 +29,7 @@ std::uint64_t availableMemory();
 DosError programDirectory(std::string& dosDirectory);
 // The same as a host path (without trailing "/").
 std::string programHostDirectory();
+// The running program's own file as a host path (links resolved), empty when unknown.
+std::string programHostFile();
 
 }  // namespace platform
