@@ -55,10 +55,12 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
+// A value cut to the length of a setting, without the blanks the cut may leave at
+// its end (the file is read with them trimmed, so it must be written without).
+std::string settingText(std::string_view value) { return std::string(trimBlanks(optionText(value))); }
+
 // Inserts a name before the placeholder at the end of a list.
-void append(OptionFileList& list, std::string_view name) {
-  list.insert(list.end() - 1, optionText(name));
-}
+void append(OptionFileList& list, std::string_view name) { list.insert(list.end() - 1, settingText(name)); }
 
 bool parseFlag(std::string_view value, bool& flag) {
   if (value != "1" && value != "0") return false;
@@ -119,8 +121,8 @@ bool parseConfigEditorLines(const std::vector<std::string>& lines, ConfigEditorS
       if (!parseFlag(value, state.desktopAutoStore)) return false;
     } else if (key == "FRAGEZURUECKLIEGENDE") {
       if (!parseFlag(value, state.askForPastAppointments)) return false;
-    } else if (key == "DRUCKERTREIBER") state.printerDriverName = optionText(value);
-    else if (key == "DRUCKERDEFINITION") state.printerDefinitionName = optionText(value);
+    } else if (key == "DRUCKERTREIBER") state.printerDriverName = settingText(value);
+    else if (key == "DRUCKERDEFINITION") state.printerDefinitionName = settingText(value);
     else if (key == "EDITOR") state.editorValue = std::string(rawValue);
     else return false;
   }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "common/external_program.h"
 #include "common/file_services.h"
 #include "common/prompter.h"
+#include "common/shell_word.h"
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"

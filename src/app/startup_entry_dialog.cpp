@@ -77,7 +77,7 @@ class StartupBatchDialog : public Dialog {
   }
 
   void insertEntry() {
-    std::optional<std::string> chosen = fileDialog("*.CFG", "Konfigurationsdatei wählen", "~D~ateiname:",
+    std::optional<std::string> chosen = fileDialog("*.CFG", std::string("Konfigurationsdatei wählen"_cp), "~D~ateiname:",
                                                    kConfigHistory);
     if (!chosen) return;
     std::string config;

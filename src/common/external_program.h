@@ -39,9 +39,4 @@ ExternalProgramResult runExternalProgram(std::string_view program, const std::ve
 // interpreted as a shell would.
 std::vector<std::string> splitProgramLine(std::string_view line);
 
-// A text as one word of a POSIX shell command line (a start file, a prompt
-// command): as it stands when it holds only characters no shell treats specially,
-// else in single quotes, each ' inside written as '\''.
-std::string shellWord(std::string_view text);
-
 }  // namespace common

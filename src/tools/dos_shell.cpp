@@ -7,6 +7,7 @@
 #include "common/external_program.h"
 #include "common/out_of_memory.h"
 #include "common/prompter.h"
+#include "common/shell_word.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"

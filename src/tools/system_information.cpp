@@ -95,11 +95,11 @@ std::vector<std::string> systemInformationLines(const SystemInformation& info) {
   place(rows[0], 0, labelled("Gesamt  :", h.memoryTotal));
   place(rows[1], 0, labelled("Frei    :", info.memoryAvailable));
   place(rows[2], 0, labelled("Molvenda:", h.residentBytes));
-  place(rows[0], 19, labelled("Gesamt  :", h.swapTotal, swap));
-  place(rows[1], 19, labelled("Frei    :", h.swapFree, swap));
-  place(rows[2], 19, labelled("Molvenda:", h.swappedBytes, swap));
-  place(rows[0], 39, labelled("Gesamt:", info.disk.totalBytes, info.diskKnown));
-  place(rows[1], 39, labelled("Frei  :", info.disk.freeBytes, info.diskKnown));
+  place(rows[0], 20, labelled("Gesamt  :", h.swapTotal, swap));
+  place(rows[1], 20, labelled("Frei    :", h.swapFree, swap));
+  place(rows[2], 20, labelled("Molvenda:", h.swappedBytes, swap));
+  place(rows[0], 40, labelled("Gesamt:", info.disk.totalBytes, info.diskKnown));
+  place(rows[1], 40, labelled("Frei  :", info.disk.freeBytes, info.diskKnown));
   for (std::string& r : rows) {
     while (!r.empty() && r.back() == ' ') r.pop_back();
     lines.push_back(r);
