@@ -244,6 +244,25 @@ TEST_F(FileServices, PrepareOverwriteOfABackupKeepsTheFile) {
   EXPECT_EQ(readHostFile(drive.host("X.BAK")), "x");
 }
 
+TEST_F(FileServices, BackupCopyKeepsTheFileAndReplacesAnOlderCopy) {
+  writeHostFile(drive.host("MV4.CFG"), "jetzt");
+  writeHostFile(drive.host("MV4.BAK"), "alt");
+  EXPECT_TRUE(makeBackupCopy(drive.dos("MV4.CFG")));
+  EXPECT_EQ(readHostFile(drive.host("MV4.CFG")), "jetzt");
+  EXPECT_EQ(readHostFile(drive.host("MV4.BAK")), "jetzt");
+  // A name that begins with its dot gets ".BAK" added.
+  writeHostFile(drive.host(".profile"), "export A=1\n");
+  EXPECT_TRUE(makeBackupCopy(drive.dos(".profile")));
+  EXPECT_EQ(readHostFile(drive.host(".profile.BAK")), "export A=1\n");
+  // A .BAK file is not deleted as its own backup.
+  EXPECT_TRUE(makeBackupCopy(drive.dos("MV4.BAK")));
+  EXPECT_EQ(readHostFile(drive.host("MV4.BAK")), "jetzt");
+  // No file, no copy: the file-error dialog and false.
+  EXPECT_FALSE(makeBackupCopy(drive.dos("NONE.CFG")));
+  ASSERT_EQ(script.questions().size(), 1u);
+  EXPECT_EQ(script.questions()[0].code, platform::dosFileNotFound);
+}
+
 TEST_F(FileServices, UniqueTempNameCheckDirectoryDeleteQuietly) {
   support::ScopedCurrentDirectory cwd(drive.hostRoot());
   std::string a = uniqueTempName();

@@ -4,6 +4,7 @@
 
 #include "common/german_upper_case.h"
 #include "common/search_pattern.h"
+#include "common/shell_word.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -143,6 +144,27 @@ TEST(SearchPattern, PropertiesOnRandomTexts) {
       }
     }
   }
+}
+
+TEST(ShellWord, QuotedOnlyWhereAShellWouldReadItOtherwise) {
+  struct Case {
+    const char* text;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"/usr/bin/molvenda", "/usr/bin/molvenda"},
+      {"/c/home/anna/MV4.CFG", "/c/home/anna/MV4.CFG"},
+      {"a-b_c+d@e:f,g", "a-b_c+d@e:f,g"},
+      {"", "''"},
+      {"two words", "'two words'"},
+      {"o'brien", "'o'\\''brien'"},
+      {"$HOME;rm -rf ~`x` *|&<>()", "'$HOME;rm -rf ~`x` *|&<>()'"},
+      {"a=b", "'a=b'"},  // would be an assignment as the first word
+      {"100%", "'100%'"},
+      {"büro", "'büro'"},
+      {"tab\there", "'tab\there'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shellWord(c.text), c.word) << c.text;
 }
 
 }  // namespace

@@ -204,6 +204,37 @@ TEST(DosFile, WholeFileWriteThroughALinkKeepsTheLink) {
   EXPECT_EQ(readHostFile(drive.host("dotfiles/mv4.cfg")), "new");
 }
 
+// The new contents keep the file's permissions; a file its user may not write is
+// left as it is even where the directory would let a rename replace it. Root
+// writes anything, so the check runs in a child that has given up root.
+TEST(DosFile, WholeFileWriteKeepsPermissionsAndLeavesAReadOnlyFile) {
+  support::TempDrive drive;
+  ASSERT_EQ(::chmod(drive.hostRoot().c_str(), 0777), 0);
+  support::writeHostFile(drive.host("PRIVATE"), "old");
+  ASSERT_EQ(::chmod(drive.host("PRIVATE").c_str(), 0600), 0);
+  ASSERT_EQ(writeWholeFile(drive.dos("PRIVATE"), bytesOf("new")), dosOk);
+  struct stat st {};
+  ASSERT_EQ(::stat(drive.host("PRIVATE").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(readHostFile(drive.host("PRIVATE")), "new");
+
+  support::writeHostFile(drive.host("RO"), "kept");
+  ASSERT_EQ(::chmod(drive.host("RO").c_str(), 0444), 0);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(drive.host("RO").c_str(), 65534, 65534), 0);
+  }
+  EXPECT_EXIT(
+      {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        int failed = 0;
+        if (writeWholeFile(drive.dos("RO"), bytesOf("lost")) != dosAccessDenied) failed |= 1;
+        if (readHostFile(drive.host("RO")) != "kept") failed |= 2;
+        if (support::hostFileExists(drive.host("RO.~mv"))) failed |= 4;
+        ::_exit(failed);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DosFile, WholeFileTooBigForMemoryIsNotEnoughMemory) {
   support::TempDrive drive("/dev/shm");  // tmpfs takes a sparse file of any size
   int fd = ::open(drive.host("HUGE").c_str(), O_WRONLY | O_CREAT, 0644);
