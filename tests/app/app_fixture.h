@@ -35,6 +35,19 @@ class AppFixture : public ::testing::Test {
     return backend->lines(textui::Rect(left, top, right, bottom));
   }
   std::string statusRow() const { return backend->line(backend->size().y - 1); }
+  // The whole screen as one text, a line each.
+  std::string screenText() const {
+    std::string s;
+    for (const auto& l : backend->lines()) s += l + "\n";
+    return s;
+  }
+  // Puts a command into the event queue, as a menu entry would.
+  void command(textui::Command c) {
+    textui::Event e;
+    e.what = textui::evCommand;
+    e.message.command = c;
+    app->putEvent(e);
+  }
 
   support::TempDrive work;  // the current directory, without a hint file of its own
   support::ScopedCurrentDirectory cd{work.hostRoot()};

@@ -25,11 +25,6 @@ class ConfigEditorTest : public AppFixture {
   // The form's place: 68 x 19 centred on the desktop of rows 1 to 22.
   std::vector<std::string> form() const { return rows(2, 21, 6, 74); }
   std::vector<std::string> listRows() const { return rows(4, 8, 41, 72); }
-  std::string all() const {
-    std::string s;
-    for (const auto& l : backend->lines()) s += l + "\n";
-    return s;
-  }
   // Types a name into the file dialog that is open and takes it.
   void chooseFile(std::string_view name) {
     backend->pushText(name);
@@ -68,7 +63,7 @@ TEST_F(ConfigEditorTest, TheFormAtItsCoordinatesWithWhatTheFileSays) {
                             "║  [X] 43/50 Zeilen-Modus                     ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀ ║",
                             "║                                                                  ║",
                             "╚══════════════════════════════════════════════════════════════════╝"))
-        << all();
+        << screenText();
   });
   backend->pushKey(kbEsc);
   const std::string before = readHostFile(cfg);
@@ -92,7 +87,7 @@ TEST_F(ConfigEditorTest, ListsSwitchAndKeepTheirFocusNamesComeAndGo) {
   backend->pushAction([&] { EXPECT_EQ(listRows()[0], " ENGLAND                      ▲"); });
   backend->pushKey(kbAltH);  // back to today's: "B" is focused again
   backend->pushKey(kbAltE);  // "Dat~e~i hinzufügen": inserted before "B"
-  backend->pushAction([&] { EXPECT_NE(all().find("Termindatei"), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Termindatei"), std::string::npos) << screenText(); });
   chooseFile("neu.tq7");
   script.answer(common::cmYes);  // starts even without appointments: "+"
   backend->pushKey(kbAltD);
@@ -102,7 +97,7 @@ TEST_F(ConfigEditorTest, ListsSwitchAndKeepTheirFocusNamesComeAndGo) {
   backend->pushKey(kbAltI);  // deletes "A"
   backend->pushKey(kbAltG);  // "Termine ~g~esamt laden": a calendar mask for the calendars only
   backend->pushKey(kbAltE);
-  backend->pushAction([&] { EXPECT_NE(all().find("Termindatei"), std::string::npos); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Termindatei"), std::string::npos); });
   chooseFile("alle");  // the dialog gives it the extension of its mask
   backend->pushKey(kbAltK);  // "O~k~"
   backend->pushAction([&] {
@@ -120,7 +115,7 @@ TEST_F(ConfigEditorTest, ListsSwitchAndKeepTheirFocusNamesComeAndGo) {
                             "║                      OK    ▄                   ║",
                             "║                    ▀▀▀▀▀▀▀▀▀                   ║",
                             "╚════════════════════════════════════════════════╝"))
-        << all();
+        << screenText();
   });
   closeInformation();
   editConfigFile(*app);
@@ -143,10 +138,10 @@ TEST_F(ConfigEditorTest, PrinterFilesAndSwitchesGoIntoTheFile) {
   writeHostFile(cfg, "Editor=vim -u NONE\n");
   chooseFile("MV4.CFG");
   backend->pushKey(kbAltT);  // "Drucker~t~reiber"
-  backend->pushAction([&] { EXPECT_NE(all().find("Druckertreiber"), std::string::npos); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Druckertreiber"), std::string::npos); });
   chooseFile("epson.q7p");
   backend->pushKey(kbAltF);  // "Drucker-De~f~initionsdatei"
-  backend->pushAction([&] { EXPECT_NE(all().find("Druckereinstellung"), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Druckereinstellung"), std::string::npos) << screenText(); });
   chooseFile("std.pdf");
   backend->pushAction([&] { EXPECT_EQ(form()[11].substr(0, 4 + 14), "║  (" + work.dos("EPSON.Q7P").substr(0, 14)); });
   backend->pushKey(kbAltU);  // "A~u~tomatisch übertragen"
@@ -199,7 +194,7 @@ TEST_F(ConfigEditorTest, ANewFileOnlyWhenAskedFor) {
 
   chooseFile("neu");
   script.answer(common::cmYes);
-  backend->pushAction([&] { EXPECT_NE(form()[0].find(work.dos("NEU.CFG")), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(form()[0].find(work.dos("NEU.CFG")), std::string::npos) << screenText(); });
   backend->pushKey(kbEnter);  // O~k~ with the empty settings
   closeInformation();
   editConfigFile(*app);
@@ -234,8 +229,8 @@ TEST_F(MonochromeConfigEditorTest, NoManyLinesSwitchAndItsSettingKept) {
   writeHostFile(cfg, "VGA=1\r\n");
   chooseFile("MV4.CFG");
   backend->pushAction([&] {
-    EXPECT_EQ(all().find("43/50"), std::string::npos);
-    EXPECT_NE(all().find("Oberfäche sichern"), std::string::npos);
+    EXPECT_EQ(screenText().find("43/50"), std::string::npos);
+    EXPECT_NE(screenText().find("Oberfäche sichern"), std::string::npos);
   });
   backend->pushKey(kbEnter);
   closeInformation();

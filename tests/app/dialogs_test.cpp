@@ -38,20 +38,7 @@ class NamedWindow : public Window {
   bool agrees_;
 };
 
-class DialogTest : public AppFixture {
- protected:
-  void command(Command c) {
-    Event e;
-    e.what = evCommand;
-    e.message.command = c;
-    app->putEvent(e);
-  }
-  std::string all() const {
-    std::string s;
-    for (const auto& l : backend->lines()) s += l + "\n";
-    return s;
-  }
-};
+using DialogTest = AppFixture;
 
 TEST_F(DialogTest, InfoLineDialogSwitchesTheLineAndKeepsTheSetting) {
   int saved = 0;
@@ -144,7 +131,7 @@ TEST_F(DialogTest, WindowListDeleteDestroysWithoutAsking) {
 
 TEST_F(DialogTest, NewCalendarOfTheChosenKind) {
   command(cmNewCalendar);
-  backend->pushAction([&] { EXPECT_NE(all().find("Kalendertyp wählen"), std::string::npos); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Kalendertyp wählen"), std::string::npos); });
   backend->pushKey(kbDown);  // "~E~nglisch"
   backend->pushKey(kbEnter);
   play();
@@ -179,7 +166,7 @@ TEST_F(DialogTest, CalendarLoadedTwiceAndSavedUnderANewName) {
   common::ScopedPrompter installed(dialogs);
   for (int i = 0; i < 2; ++i) {
     command(cmLoadCalendar);
-    backend->pushAction([&] { EXPECT_NE(all().find("Kalender laden"), std::string::npos); });
+    backend->pushAction([&] { EXPECT_NE(screenText().find("Kalender laden"), std::string::npos); });
     backend->pushText("england.cx3");
     backend->pushKey(kbEnter);
     play();
@@ -189,13 +176,13 @@ TEST_F(DialogTest, CalendarLoadedTwiceAndSavedUnderANewName) {
   EXPECT_EQ(second, app->calendars.calendars()[1].get());
 
   command(cmSaveCalendarAs);
-  backend->pushAction([&] { EXPECT_NE(all().find("Kalender w"), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Kalender w"), std::string::npos) << screenText(); });
   backend->pushKey(kbDown);  // the second one
   backend->pushKey(kbEnter);
-  backend->pushAction([&] { EXPECT_NE(all().find("Speichern unter..."), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Speichern unter..."), std::string::npos) << screenText(); });
   backend->pushText("KOPIE.CX3");
   backend->pushKey(kbEnter);
-  backend->pushAction([&] { EXPECT_NE(all().find("Kalender " + work.dos("KOPIE.CX3") + " wurde"), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Kalender " + work.dos("KOPIE.CX3") + " wurde"), std::string::npos) << screenText(); });
   backend->pushKey(kbEnter);
   play();
   EXPECT_TRUE(std::filesystem::exists(work.host("KOPIE.CX3")));
@@ -282,7 +269,7 @@ TEST_F(DialogTest, YearlyRecurrenceShowsTheMonthSheetOfTheMainCalendar) {
 TEST_F(DialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
   std::filesystem::create_directory(work.host("TERMINE"));
   command(app::cmChangeDir);
-  backend->pushAction([&] { EXPECT_NE(all().find("Verzeichnis wechseln"), std::string::npos); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Verzeichnis wechseln"), std::string::npos); });
   backend->pushText("TERMINE");
   backend->pushKey(kbEnter);
   play();

@@ -22,11 +22,6 @@ using support::writeHostFile;
 
 class StartupEntryDialogTest : public AppFixture {
  protected:
-  std::string all() const {
-    std::string s;
-    for (const auto& l : backend->lines()) s += l + "\n";
-    return s;
-  }
   support::ScopedEnv home{"HOME", work.hostRoot()};
   support::ScopedEnv shell{"SHELL", "/bin/sh"};
   support::ScopedEnv noOther{"MV4_AUTOEXEC", nullptr};
@@ -40,14 +35,14 @@ TEST_F(StartupEntryDialogTest, TheLinesAreShownWithThePlaceholder) {
   writeHostFile(profile, original);
   backend->pushAction([&] {
     std::vector<std::string> r = rows(4, 19, 5, 75);  // 70 x 15, centred
-    EXPECT_NE(r[0].find(" " + work.hostRoot() + "/.profile "), std::string::npos) << all();
+    EXPECT_NE(r[0].find(" " + work.hostRoot() + "/.profile "), std::string::npos) << screenText();
     EXPECT_THAT(std::vector<std::string>(r.begin() + 1, r.begin() + 6),
                 ElementsAre("║ Autoexec:                                                          ║",
                             "║ # Anmeldung                                          ▲     Ok     ▄║",
                             "║ export PATH=\"$HOME/bin:$PATH\"                        ■  ▀▀▀▀▀▀▀▀▀▀▀║",
                             "║ umask 022                                            ▒             ║",
                             "║                                                      ▒   Zurück   ▄║"))
-        << all();
+        << screenText();
     EXPECT_NE(r[8].find("Löschen"), std::string::npos);
     EXPECT_NE(r[11].find("Einfügen"), std::string::npos);
   });
@@ -65,10 +60,10 @@ TEST_F(StartupEntryDialogTest, DeleteAndInsertThenWriteWithTheBackupFirst) {
   backend->pushKey(kbEnd);   // the placeholder
   backend->pushKey(kbAltL);  // nothing happens on it
   backend->pushKey(kbAltE);
-  backend->pushAction([&] { EXPECT_NE(all().find("Konfigurationsdatei wählen"), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Konfigurationsdatei wählen"), std::string::npos) << screenText(); });
   backend->pushText("mv4.cfg");
   backend->pushKey(kbEnter);
-  backend->pushAction([&] { EXPECT_NE(all().find("║ if [ -t 0 ] && [ -t 1 ]; then "), std::string::npos) << all(); });
+  backend->pushAction([&] { EXPECT_NE(screenText().find("║ if [ -t 0 ] && [ -t 1 ]; then "), std::string::npos) << screenText(); });
   backend->pushKey(kbEnter);
   editStartupBatch(*app);
   EXPECT_EQ(readHostFile(work.host(".profile.BAK")), original);

@@ -19,17 +19,6 @@ using namespace textui;
 class ToolCommandsTest : public AppFixture {
  protected:
   ToolCommandsTest() { wireSubsystems(*app, startup); }
-  void command(Command c) {
-    Event e;
-    e.what = evCommand;
-    e.message.command = c;
-    app->putEvent(e);
-  }
-  std::string all() const {
-    std::string s;
-    for (const auto& l : backend->lines()) s += l + "\n";
-    return s;
-  }
   StartupHooks startup;
 };
 
@@ -68,13 +57,13 @@ TEST_F(ToolCommandsTest, SystemInformationCountsCalendarsAndTheCommandsAreNotGre
   app->calendars.addNewCalendar(0);
   command(cmSystemInfo);
   backend->pushAction([&] {
-    EXPECT_NE(all().find("Systeminformationen"), std::string::npos);
-    EXPECT_NE(all().find("0 geladene Termindateien"), std::string::npos);
-    EXPECT_NE(all().find("1 geladene Kalendarien"), std::string::npos) << all();
+    EXPECT_NE(screenText().find("Systeminformationen"), std::string::npos);
+    EXPECT_NE(screenText().find("0 geladene Termindateien"), std::string::npos);
+    EXPECT_NE(screenText().find("1 geladene Kalendarien"), std::string::npos) << screenText();
   });
   backend->pushKey(kbEnter);
   play();
-  EXPECT_EQ(all().find("Systeminformationen"), std::string::npos) << "closed with O~k~";
+  EXPECT_EQ(screenText().find("Systeminformationen"), std::string::npos) << "closed with O~k~";
   for (Command c : {cmCalculator, cmAsciiTable, cmSystemInfo, cmDosShell, cmConfigFile, cmAutoexec}) {
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c;
     EXPECT_TRUE(View::commandEnabled(c)) << c;

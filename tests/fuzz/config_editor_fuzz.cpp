@@ -2,9 +2,6 @@
 // configuration file; what the editor accepts is written back in its layout and
 // must read back to the same settings, and the start-up must read it without
 // trouble. Built only with clang and -DMOLVENDA_FUZZ=ON; not part of the test run.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,26 +11,10 @@
 
 #include "app/config_editor_file.h"
 #include "app/config_file.h"
-#include "platform/dos_names.h"
-
-namespace {
-
-struct Drive {
-  Drive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-fuzz-XXXXXX").string();
-    host = ::mkdtemp(pattern.data());
-    letter = platform::spareDriveLetter();
-    platform::mapDrive(letter, host);
-  }
-  std::string dos(const char* name) const { return std::string(1, letter) + ":\\" + name; }
-  std::string host;
-  char letter = 0;
-};
-
-}  // namespace
+#include "fuzz_drive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Drive drive;
+  static FuzzDrive drive;
   {
     std::ofstream out(drive.host + "/IN.CFG", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

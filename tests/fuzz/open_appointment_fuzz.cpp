@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_drive.h"
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
 #include "storage/appointment_file.h"
@@ -18,18 +19,6 @@
 #include "storage/storage_status.h"
 
 namespace {
-
-struct Drive {
-  Drive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-fuzz-XXXXXX").string();
-    host = ::mkdtemp(pattern.data());
-    letter = platform::spareDriveLetter();
-    platform::mapDrive(letter, host);
-    std::filesystem::current_path(host);
-  }
-  std::string host;
-  char letter = 0;
-};
 
 void write(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -39,7 +28,11 @@ void write(const std::string& path, const std::uint8_t* data, std::size_t size) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Drive drive;
+  static FuzzDrive drive = [] {
+    FuzzDrive d;
+    std::filesystem::current_path(d.host);
+    return d;
+  }();
   if (size < 2) return 0;
   std::size_t dataLength = std::min<std::size_t>(size - 2, (data[0] | data[1] << 8) * 4u);
   const std::uint8_t* rest = data + 2;
@@ -47,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string indexHost = drive.host + "/F.TDX";
   write(dataHost, rest, dataLength);
   write(indexHost, rest + dataLength, size - 2 - dataLength);
-  std::string name = std::string(1, drive.letter) + ":\\F.TQ7";
+  std::string name = drive.dos("F.TQ7");
   platform::FileTime t;
   platform::getFileTime(name, t);
-  platform::setFileTime(std::string(1, drive.letter) + ":\\F.TDX", t);
+  platform::setFileTime(drive.dos("F.TDX"), t);
   storage::AppointmentFile file;
   if (storage::openAppointmentFile(file, name, false, false) && storage::ensureFilesOpen(file)) {
     file.index.depth = 0;
