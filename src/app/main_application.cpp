@@ -58,11 +58,7 @@ std::set<Command> commandsNotYetBuilt() {
       cmHelpPrevious,
       cmHelpNextPage,
       cmHelpPrevPage,
-      // Tools: calculator, ASCII table, system information, DOS shell, documentation.
-      cmCalculator,
-      cmAsciiTable,
-      cmSystemInfo,
-      cmDosShell,
+      // The documentation formatter.
       cmDocumentation,
       // Desktop file, colours, mouse and video mode.
       cmSaveDesktop,
@@ -70,9 +66,6 @@ std::set<Command> commandsNotYetBuilt() {
       cmColours,
       cmMouse,
       cmVideoMode,
-      // The configuration editor and the AUTOEXEC entry.
-      cmConfigFile,
-      cmAutoexec,
   };
 }
 

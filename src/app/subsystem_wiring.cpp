@@ -254,8 +254,6 @@ void wireTools(MainApplication& application) {
   };
   application.commandHandlers[cmConfigFile] = [&application] { editConfigFile(application); };
   application.commandHandlers[cmAutoexec] = [&application] { editStartupBatch(application); };
-  for (CommandId c : {cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmConfigFile, cmAutoexec})
-    application.notYetBuilt.erase(c);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(DialogTest, CalendarWindowsTakeTheNameTheCalendarIsSavedUnder) {
   EXPECT_EQ(calendarWindow->title, name + " (K)");
   EXPECT_EQ(infoWindow->title, name + " (I)");
   EXPECT_EQ(calculation->title, name + " (B)");
-  EXPECT_NE(all().find(name + " (B)"), std::string::npos) << "the frame shows the new title\n" << all();
+  EXPECT_NE(screenText().find(name + " (B)"), std::string::npos) << "the frame shows the new title\n" << screenText();
 }
 
 // "Jährlich" in the program: the month sheet of the main calendar with its navigation

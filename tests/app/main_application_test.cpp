@@ -298,10 +298,10 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
 
   app->notYetBuilt.erase(cmExport);  // what wiring the export does
-  app->notYetBuilt.erase(cmCalculator);
+  app->notYetBuilt.erase(cmColours);
   play();
   EXPECT_TRUE(View::commandEnabled(cmExport));
-  EXPECT_TRUE(View::commandEnabled(cmCalculator)) << "from 256 on too";
+  EXPECT_TRUE(View::commandEnabled(cmColours)) << "from 256 on too";
 }
 
 // With the program wired, a calendar loaded and a list with an entry in front: every
@@ -330,27 +330,34 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
   }
   for (CommandId c : {cmLoadFile, cmAbout, cmChangeDir, cmStatusLine, cmShowCalendar, cmSaveFileAs, cmRecurYearly,
                       cmNewNoteNumber, cmEditNote, cmWindowList, cmMonthTimes, cmEditWeekdays, cmYearLayout,
-                      cmPrinterDriver})
+                      cmPrinterDriver, cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmConfigFile,
+                      cmAutoexec})
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
   // Among them, from every part still missing, commands from 256 on too.
-  for (CommandId c : {cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmDocumentation,
-                      cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop,
-                      cmConfigFile, cmHelpNumber, cmHelpContents, cmHelpPrevious})
+  for (CommandId c : {cmDocumentation, cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop,
+                      cmHelpNumber, cmHelpContents, cmHelpPrevious})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
 
-  // The menu shows them greyed: in "≡" the calculator, not the box about Molvenda.
-  backend->pushKey(kbF10);
-  backend->pushKey(kbEnter);
-  std::uint8_t calculator = 0, about = 0;
+  // The menu shows them greyed: in "Optionen" the colours, not the system information.
+  backend->pushKey(kbAltO);
+  std::uint8_t colours = 0, information = 0;
   backend->pushAction([&] {
     app->redraw();
-    calculator = backend->attr(4, 3);
-    about = backend->attr(4, 4);
+    for (int y = 0; y < backend->size().y; ++y) {
+      std::string line = backend->line(y);
+      auto column = [&](const char* text) {
+        std::size_t at = line.find(text);
+        return at == std::string::npos ? -1 : static_cast<int>(platform::utf8ToCp437(line.substr(0, at)).size());
+      };
+      if (int x = column("Farbeinstellung"); x >= 0) colours = backend->attr(x, y);
+      if (int x = column("Systeminformationen"); x >= 0) information = backend->attr(x, y);
+    }
   });
   backend->pushKey(kbEsc);
-  backend->pushKey(kbEsc);
   play();
-  EXPECT_NE(calculator, about);
+  ASSERT_NE(colours, 0);
+  ASSERT_NE(information, 0);
+  EXPECT_NE(colours, information);
 }
 
 TEST_F(ApplicationTest, MonthOverviewKeysFollowTheFocusedWindow) {
