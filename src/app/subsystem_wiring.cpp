@@ -27,6 +27,9 @@
 #include "notes/edit_note.h"
 #include "notes/orphan_notes.h"
 #include "platform/cp437.h"
+#include "help/help_commands.h"
+#include "help/help_system.h"
+#include "help/help_window.h"
 #include "platform/dos_file.h"
 #include "printing/print_cancel.h"
 #include "printing/print_settings_dialogs.h"
@@ -256,6 +259,56 @@ void wireTools(MainApplication& application) {
   application.commandHandlers[cmAutoexec] = [&application] { editStartupBatch(application); };
 }
 
+// Help: the help file kept open for the run (and let go while another program runs),
+// the help key, the help window on the desktop and the modal one, the commands of
+// the menu "~H~ilfe" and "~D~okumentation".
+void wireHelp(MainApplication& application) {
+  help::openHelpFile();
+  help::registerHelpStreamKinds();
+  auto removeGuard = help::installExternalProgramGuard();
+  application.atDestruction.push_back([removeGuard] {
+    removeGuard();
+    help::closeHelpFile();
+  });
+  auto previousKind = application.hooks.windowKind;
+  application.hooks.windowKind = [previousKind](textui::View* view) {
+    if (help::isHelpWindow(view)) return FocusedWindowKind::help;
+    return previousKind ? previousKind(view) : FocusedWindowKind::other;
+  };
+  application.hooks.helpAvailable = [] { return help::helpAvailable(); };
+  application.hooks.makeHelpWindow = [](textui::HelpContext context) -> std::unique_ptr<textui::Window> {
+    return std::make_unique<help::HelpWindow>(help::pageForContext(context), help::HelpWindow::Mode::desktop);
+  };
+  application.hooks.showHelpTopic = [](textui::View* view, textui::HelpContext context) {
+    if (auto* window = dynamic_cast<help::HelpWindow*>(view)) window->showPage(help::pageForContext(context));
+  };
+  application.hooks.runHelpDialog = [&application](textui::HelpContext context) {
+    if (application.desktop() == nullptr) return;
+    help::HelpWindow window(help::pageForContext(context), help::HelpWindow::Mode::modal);
+    if (!window.viewer()->hasPage()) return;
+    application.helpDialog = &window;
+    application.desktop()->execView(window);
+    application.helpDialog = nullptr;
+  };
+  // The help window on the desktop shows a page: the open one, or a new one.
+  help::ShowInDesktopWindow show = [&application](unsigned page) {
+    if (application.desktop() == nullptr) return;
+    textui::View* found = textui::message(application.desktop(), textui::evBroadcast, help::cmFindHelpWindow);
+    if (auto* window = dynamic_cast<help::HelpWindow*>(found)) {
+      window->showPage(page);
+      window->select();
+      application.helpWindow = window;
+      return;
+    }
+    application.helpWindow =
+        application.openWindow(std::make_unique<help::HelpWindow>(page, help::HelpWindow::Mode::desktop));
+  };
+  application.commandHandlers[cmHelpContents] = [show] { help::showContents(show); };
+  application.commandHandlers[cmHelpIndex] = [show] { help::showKeywordIndex(show); };
+  application.commandHandlers[cmHelpPrevious] = [show] { help::showPreviousPage(show); };
+  application.commandHandlers[cmDocumentation] = [] { help::runDocumentation(); };
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -283,6 +336,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wireAppointmentLists(application, startup);
   wireNotes(application);
   wirePrinting(application, startup);
+  wireHelp(application);
 }
 
 }  // namespace app

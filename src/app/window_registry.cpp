@@ -43,7 +43,9 @@ void WindowRegistry::reconcile(const textui::Desktop& desktop) {
   }
   for (auto it = onDesktop.rbegin(); it != onDesktop.rend(); ++it) {
     auto* w = dynamic_cast<textui::Window*>(*it);
-    if (w == nullptr || dynamic_cast<textui::Dialog*>(w) != nullptr || contains(w)) continue;
+    // Dialogs and windows run modally (the help inside dialogs) take no number.
+    if (w == nullptr || dynamic_cast<textui::Dialog*>(w) != nullptr || w->getState(textui::sfModal) || contains(w))
+      continue;
     enter(w);
   }
 }

@@ -21,12 +21,15 @@ using textui::Rect;
 
 namespace {
 
+constexpr textui::HelpContext hcTimeGridDialog = 1350;
+
 std::string cp(std::string_view s) { return std::string(s); }
 
 class TimeGridDialog : public textui::Dialog {
  public:
   explicit TimeGridDialog(const storage::FileSettings& base) : Dialog(Rect(0, 0, 54, 18), "Zeitraster"), base_(base) {
     options |= textui::ofCentered;
+    helpCtx = hcTimeGridDialog;
     shift_ = insert(std::make_unique<textui::RadioButtons>(Rect(2, 3, 17, 5),
                                                            std::vector<std::string>{"~h~inten", "~v~orne"}));
     insert(std::make_unique<textui::Label>(Rect(2, 2, 16, 3), "Verschieben:", shift_));

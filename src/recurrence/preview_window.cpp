@@ -3,6 +3,7 @@
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "recurrence/preview_lines.h"
+#include "recurrence/recurrence_dialogs.h"
 #include "recurrence/rule_calendar.h"
 #include "textui/application.h"
 #include "textui/button.h"
@@ -42,9 +43,11 @@ class PreviewLinesView : public textui::StaticText {
 std::unique_ptr<textui::Dialog> makePreviewWindow(const std::vector<std::string>& lines) {
   auto window = std::make_unique<textui::Dialog>(textui::Rect(0, 0, windowWidth, windowHeight), "Vorschau");
   window->options |= textui::ofCentered;
+  window->helpCtx = hcRecurPreview;
   window->insert(std::make_unique<PreviewLinesView>(
       textui::Rect(2, 2, windowWidth - 2, 2 + previewLineCount), lines));
-  window->insert(textui::okButton(textui::Rect(25, 13, 35, 15)));
+  // The only control: its help is the window's.
+  window->insert(textui::okButton(textui::Rect(25, 13, 35, 15)))->helpCtx = hcRecurPreview;
   return window;
 }
 

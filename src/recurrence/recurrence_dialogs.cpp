@@ -561,6 +561,20 @@ std::unique_ptr<RecurrenceDialog> makeDialog(RecurrenceFamily family, const Recu
 
 }  // namespace
 
+textui::HelpContext recurrenceDialogContext(RecurrenceFamily family) {
+  switch (family) {
+    case RecurrenceFamily::daily: return hcRecurDaily;
+    case RecurrenceFamily::monthlyDate: return hcRecurMonthlyDate;
+    case RecurrenceFamily::monthlyWeekday: return hcRecurMonthlyWeekday;
+    case RecurrenceFamily::monthlyWeek: return hcRecurMonthlyWeek;
+    case RecurrenceFamily::yearly: return hcRecurYearly;
+    case RecurrenceFamily::weekly: return hcRecurWeekly;
+    case RecurrenceFamily::dateWeekday: return hcRecurDateWeekday;
+    case RecurrenceFamily::holiday: return hcRecurHoliday;
+  }
+  return hcRecurDaily;
+}
+
 bool runRecurrenceDialog(RecurrenceFamily family, RecurrenceRule& rule, calendar::CalendarSet& calendars) {
   textui::Application* app = textui::Application::current();
   if (app == nullptr) return false;
@@ -569,6 +583,7 @@ bool runRecurrenceDialog(RecurrenceFamily family, RecurrenceRule& rule, calendar
     showError("\x03Kein Kalender geladen!");
     return false;
   }
+  dialog->helpCtx = recurrenceDialogContext(family);
   switch (app->executeDialog(*dialog)) {
     case textui::cmOK:
       rule = dialog->rule();

@@ -35,6 +35,12 @@ enum class RecurrenceFamily {
   holiday,         // "Feiertag", kind 10 (cmRecurHoliday 155)
 };
 
+// The help contexts of the dialogs, and of the preview window "Vorschau".
+inline constexpr textui::HelpContext hcRecurDaily = 1370, hcRecurMonthlyDate = 1371, hcRecurMonthlyWeekday = 1372,
+                                     hcRecurMonthlyWeek = 1373, hcRecurYearly = 1374, hcRecurWeekly = 1375,
+                                     hcRecurDateWeekday = 1376, hcRecurHoliday = 1377, hcRecurPreview = 1378;
+textui::HelpContext recurrenceDialogContext(RecurrenceFamily family);
+
 struct RecurrenceDialogHooks {
   // The month view of a calendar for "Jährlich" (it moves the calendar's current
   // date; Enter on it confirms the dialog) and the information line right under it,
