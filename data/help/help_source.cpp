@@ -382,7 +382,11 @@ void HelpSource::addText(std::string_view fileName, std::string_view utf8, std::
     Block b;
     b.kind = open.kind;
     std::string error;
-    b.text = parseSpans(open.kind == Block::Kind::verbatim ? open.text : trimmed(open.text), error);
+    // A verbatim line is taken as it stands, markup characters included.
+    if (open.kind == Block::Kind::verbatim)
+      b.text = open.text.empty() ? std::vector<Span>{} : std::vector<Span>{Span{Span::Kind::plain, open.text, {}}};
+    else
+      b.text = parseSpans(trimmed(open.text), error);
     if (error.empty() && b.kind == Block::Kind::definition) b.term = parseSpans(trimmed(open.term), error);
     if (!error.empty()) errors.push_back(SourceError{open.where, error});
     page->blocks.push_back(std::move(b));
@@ -401,8 +405,11 @@ void HelpSource::addText(std::string_view fileName, std::string_view utf8, std::
     while (!raw.empty() && raw.back() == ' ') raw.pop_back();
     if (raw.rfind("//", 0) == 0) continue;
     std::string line = platform::utf8ToCp437(raw, 0);
-    if (line.size() != platform::utf8ToCp437(raw, '?').size() || line.find('\t') != std::string::npos) {
-      errors.push_back(SourceError{where, "a character without a code page 437 form (or a tab)"});
+    // Control characters (the glyphs of CP437 0-31 included) would break the lines
+    // of the documents made from the help file.
+    if (line.size() != platform::utf8ToCp437(raw, '?').size() ||
+        std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+      errors.push_back(SourceError{where, "a character without a code page 437 form, or a control character"});
       continue;
     }
     if (!line.empty() && line[0] == '@') {
@@ -445,7 +452,9 @@ void HelpSource::addText(std::string_view fileName, std::string_view utf8, std::
         else
           page->keywords.push_back(rest);
       } else if (directive == "@contents") {
-        page->contentsTitle = rest.empty() ? page->title : rest;
+        // Blanks after the one that follows the directive indent the entry.
+        std::string own = space == std::string::npos ? std::string() : line.substr(space + 1);
+        page->contentsTitle = rest.empty() ? page->title : own;
         if (page->contentsTitle->size() > help::contentsTitleSize)
           errors.push_back(SourceError{where, "a contents title has at most 80 characters"});
       } else if (directive == "@only") {
@@ -525,7 +534,6 @@ LaidOutPage layOut(const SourcePage& page, std::vector<SourceError>& errors) {
 }
 
 std::optional<help::HelpFileImage> HelpSource::helpFile(std::vector<SourceError>& errors) const {
-  const std::size_t before = errors.size();
   std::vector<const SourcePage*> pages;
   std::map<std::string, std::uint16_t> number;
   for (const SourcePage& p : pages_)
@@ -591,19 +599,21 @@ std::optional<help::HelpFileImage> HelpSource::helpFile(std::vector<SourceError>
   image.right = static_cast<std::int16_t>(image.left + lineWidth + 4);
   image.top = 1;
   image.bottom = 20;
-  if (errors.size() != before) return std::nullopt;
+  if (!errors.empty()) return std::nullopt;
   return image;
 }
 
 std::string HelpSource::manualPage() const {
   std::string out;
+  // The coding line tells man (preconv) that the page is UTF-8.
+  out += ".\\\" -*- coding: UTF-8 -*-\n";
   out += ".\\\" molvenda(1), made from the help text of Molvenda (data/help); do not edit.\n";
   out += ".TH MOLVENDA 1 \"\" \"Molvenda 5.01\" \"Molvenda\"\n";
   // German text: no hyphenation by the English patterns.
   out += ".nh\n";
   for (const SourcePage& p : pages_) {
     if (!p.inManualPage) continue;
-    if (p.contentsTitle)
+    if (p.contentsTitle && !p.contentsTitle->starts_with(' '))
       out += ".SH " + troff(manUpper(p.title)) + "\n";
     else
       out += ".SS " + troff(p.title) + "\n";

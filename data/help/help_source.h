@@ -10,14 +10,14 @@
 //   @context N ...         help contexts that show this page
 //   @keyword Word          an entry of the keyword index (one per line)
 //   @contents [Title]      an entry of the table of contents (the page's title, or
-//                          the one given)
+//                          the one given; blanks before it indent the entry)
 //   @only help|man         the page goes into the help file or the manual page only
 //
 // The body of a page:
 //   # Text                 a heading line (four per page, the title included)
 //   - Text                 an item of a list
 //   |Term|Text             an item of a table: the term, then its explanation
-//   > Text                 a line kept exactly as written
+//   > Text                 a line kept exactly as written (no markup in it)
 //   (empty line)           ends a paragraph, list or table
 //   anything else          text of a paragraph; the lines of a paragraph are joined
 //                          and wrapped to the line width
@@ -97,11 +97,13 @@ class HelpSource {
   // The help file: the pages of the help file in source order, each laid out, with
   // the contents, keywords and contexts; nothing when any page breaks a rule (too
   // long, too many highlights or cross references, a cross reference to an unknown
-  // page, a context given twice, a keyword on more than 20 pages).
+  // page, a context given twice, a keyword on more than 20 pages), or when `errors`
+  // holds errors already (of reading the sources).
   std::optional<help::HelpFileImage> helpFile(std::vector<SourceError>& errors) const;
 
   // The manual page (troff with the man macros, UTF-8) of the pages for it: pages
-  // with a contents entry become sections, the others subsections.
+  // with a contents entry that is not indented become sections, the others
+  // subsections.
   std::string manualPage() const;
 
  private:

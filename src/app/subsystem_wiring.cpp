@@ -287,7 +287,7 @@ void wireHelp(MainApplication& application) {
     help::HelpWindow window(help::pageForContext(context), help::HelpWindow::Mode::modal);
     if (!window.viewer()->hasPage()) return;
     application.helpDialog = &window;
-    application.desktop()->execView(window);
+    application.execView(window);  // above the menus and the dialog it helps with
     application.helpDialog = nullptr;
   };
   // The help window on the desktop shows a page: the open one, or a new one.

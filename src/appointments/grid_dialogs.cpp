@@ -22,7 +22,7 @@ constexpr common::ChoiceLayout noneMovableLayout{40, 13, hcNoneMovable};
 constexpr common::ChoiceLayout noTimeFreeLayout{46, 10, hcNoTimeFree};
 constexpr common::ChoiceLayout confirmMoveLayout{50, 10, hcConfirmMove};
 // "~J~a" at columns 20 to 33, "~A~bbruch" right beside it.
-constexpr common::ChoiceLayout overlapLayout{70, 13, 0, true, 20};
+constexpr common::ChoiceLayout overlapLayout{70, 13, hcOverlap, true, 20};
 
 GridAnswer ask(std::string_view title, const std::string& text, std::vector<Entry> entries, bool single,
                const common::ChoiceLayout& layout) {

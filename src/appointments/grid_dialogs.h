@@ -17,6 +17,7 @@ inline constexpr int hcOffGrid = 1620;
 inline constexpr int hcNoneMovable = 1460;
 inline constexpr int hcNoTimeFree = 1465;
 inline constexpr int hcConfirmMove = 1626;
+inline constexpr int hcOverlap = 1466;  // "Terminüberschneidung!"
 
 // The first n characters of a text, "..." added when it was longer.
 std::string clipped(const std::string& text, std::size_t n);

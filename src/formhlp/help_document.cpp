@@ -45,7 +45,7 @@ void wrapped(const std::string& lead, const std::vector<std::string>& items, cha
   bool first = true;
   for (const std::string& item : items) {
     std::string piece = first ? item : std::string{separator, ' '} + item;
-    if (!first && line.size() + piece.size() > documentWidth) {
+    if (!first && line.size() + piece.size() + 1 > documentWidth) {
       out.push_back(line + separator);
       line = indent + item;
     } else {

@@ -36,11 +36,13 @@ Rect helpWindowBounds(Point desk, bool modal) {
     left = (desk.x - width) / 2;
     top = 1;
   }
-  if (modal) ++top;
   width = std::min(width, desk.x);
   height = std::min(height, desk.y);
   left = std::clamp(left, 0, std::max(0, desk.x - width));
   top = std::clamp(top, 0, std::max(0, desk.y - height));
+  // A modal window runs above the menu bar, in the application: one line lower
+  // is the same place on the screen.
+  if (modal) ++top;
   return Rect(left, top, left + width, top + height);
 }
 

@@ -51,7 +51,8 @@ class HelpWindow : public textui::Window {
 };
 
 // The bounds of the help window on a desktop of the given size: those of the help
-// file, one line lower for a modal window, moved and cut to fit the desktop.
+// file, moved and cut to fit the desktop; for a modal window, which runs in the
+// application above the menus, one line lower.
 textui::Rect helpWindowBounds(textui::Point desktopSize, bool modal);
 
 bool isHelpWindow(const textui::View* view);
