@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs Molvenda for the current user:
-#   ~/.local/share/molvenda/   the program directory: the binary, MV4.HLQ, the
+#   ~/.local/share/molvenda/   the program directory: the binary and formhlp, MV4.HLQ, the
 #                              calendars (*.CX3), MV4.HLP and the printer drivers when
 #                              built, the demo appointment file DEMO.TQ7 and its
 #                              MV4.CFG (read with "--config MV4" from anywhere)
@@ -48,6 +48,8 @@ put() {
 }
 : >"$manifest.new"
 put "$program_dir/molvenda" molvenda
+# The documentation formatter ("Optionen, Dokumentation") lives beside the program.
+if [[ -x "$program_dir/formhlp" ]]; then put "$program_dir/formhlp" formhlp; fi
 shopt -s nullglob nocaseglob
 for f in "$program_dir"/*.HLQ "$program_dir"/*.HLP "$program_dir"/*.CX3 "$program_dir"/*.Q7P "$program_dir"/*.PDF; do
   put "$f" "$(basename "$f")"

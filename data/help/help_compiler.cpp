@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "help_source.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) source.addFile(argv[i], errors);
   std::optional<help::HelpFileImage> image = source.helpFile(errors);
   if (!errors.empty() || !image) {
-    for (const auto& e : errors) std::cerr << e.where << ": " << e.what << "\n";
+    // The messages quote the text of the pages, which is code page 437.
+    for (const auto& e : errors) std::cerr << e.where << ": " << platform::cp437ToUtf8(e.what) << "\n";
     return 1;
   }
   std::vector<std::uint8_t> bytes = help::buildHelpFile(*image);

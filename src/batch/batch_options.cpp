@@ -107,7 +107,10 @@ std::string batchHelpText() {
       "      Kalenderinformation zum Datum (ohne Angabe: heute)\n"
       "  molvenda --version      Programmversion\n"
       "  molvenda --help         Diesen Text anzeigen\n"
-      "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"_cp);
+      "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"
+      "Ohne --Befehl startet Molvenda für den ganzen Bildschirm; molvenda /? nennt\n"
+      "dessen Parameter. Hilfe zu allem: F1 im Programm; die ganze Hilfe als\n"
+      "Dokument gibt formhlp aus (formhlp v im Anzeigeprogramm).\n"_cp);
 }
 
 }  // namespace batch

@@ -55,14 +55,15 @@ unsigned previousHelpPage() { return previousPage; }
 void setPreviousHelpPage(unsigned page) { previousPage = page; }
 
 std::function<void()> installExternalProgramGuard() {
-  auto wasOpen = std::make_shared<bool>(false);
+  // The name of the file that was open; empty when none was.
+  auto name = std::make_shared<std::string>();
   return common::addExternalProgramGuard(
-      [wasOpen] {
-        *wasOpen = helpFile().isOpen();
+      [name] {
+        *name = helpFile().isOpen() ? helpFile().dosName() : std::string();
         closeHelpFile();
       },
-      [wasOpen] {
-        if (*wasOpen) openHelpFile();
+      [name] {
+        if (!name->empty()) helpFile().open(*name);
       });
 }
 

@@ -47,8 +47,8 @@ unsigned previousHelpPage();
 void setPreviousHelpPage(unsigned page);
 
 // Lets go of the help file while another program runs (the shell, an external
-// editor, the documentation formatter) and opens it again afterwards. Returns the
-// function that takes the guard back.
+// editor, the documentation formatter) and opens the same file again afterwards.
+// Returns the function that takes the guard back.
 std::function<void()> installExternalProgramGuard();
 
 }  // namespace help

@@ -37,15 +37,14 @@ bool HelpViewer::showPage(unsigned page) {
   return true;
 }
 
-void HelpViewer::restore(const PageHeader& header, unsigned page, int selected) {
-  // The text comes from the help file again; without the file the view stays empty
-  // (and its window refuses to be put on the desktop).
+void HelpViewer::restore(unsigned page, int selected) {
+  // Without the file the view stays empty (and its window refuses to be put on the
+  // desktop).
   HelpFile& file = helpFile();
   if (!file.isOpen()) return;
   if (page < 1 || page > file.pageCount()) page = 1;
   PageText text;
   if (file.readPage(page, text) != platform::dosOk) return;
-  (void)header;
   take(std::move(text), page);
   if (references_ > 0) selected_ = std::clamp(selected, 1, references_);
   makeSelectedVisible();

@@ -45,9 +45,10 @@ class HelpViewer : public textui::View {
   textui::ScrollBar* hScrollBar() const { return hBar_; }
   textui::ScrollBar* vScrollBar() const { return vBar_; }
 
-  // The stored form keeps the page header, the buffer size, the page and the
-  // selected reference; reading it back reads the page from the help file again.
-  void restore(const PageHeader& header, unsigned page, int selected);
+  // Reading the stored form back: the page (page 1 when the help file has no such
+  // page) is read from the help file again and the reference selected. Without the
+  // help file the view stays empty.
+  void restore(unsigned page, int selected);
 
   void draw() override;
   void handleEvent(textui::Event& event) override;

@@ -133,13 +133,13 @@ void registerHelpStreamKinds() {
         auto bars = std::make_shared<std::pair<ScrollBar*, ScrollBar*>>(nullptr, nullptr);
         in.readPeer([bars](View* h) { bars->first = dynamic_cast<ScrollBar*>(h); });
         in.readPeer([bars, raw](View* vb) { raw->setScrollBars(bars->first, dynamic_cast<ScrollBar*>(vb)); });
+        // The page header and the buffer size are read over: the page is read again.
         std::array<std::uint8_t, pageHeaderSize> head{};
         in.stream().readBytes(head.data(), head.size());
-        in.stream().readU16();  // the buffer size: the page is read again
+        in.stream().readU16();
         unsigned page = in.stream().readU16();
         int selected = in.stream().readU8();
-        if (in.stream().ok())
-          raw->restore(decodePageHeader(std::span<const std::uint8_t, pageHeaderSize>(head)), page, selected);
+        if (in.stream().ok()) raw->restore(page, selected);
         return v;
       });
 }

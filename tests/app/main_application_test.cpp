@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{1180, " Alt-X Exit  F10 Menü  F1 Hilfe │ Enter bearbeiten, Ins einfügen, Del löschen"},
         StatusCase{1230, " Alt-X Exit  F10 Menü  F1 Hilfe  F8 Monat ändern │ F8 wählt einen anderen Monat"},
         StatusCase{1231, " Alt-X Exit  F10 Menü  F1 Hilfe  Umschalt-F8 Monat ändern │ Anderen Monat wählen"},
-        StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen │ Alt-N nächste"},
+        // The help window's keys fill the line; its context has no hint.
+        StatusCase{1298, " F1 Hilfe zur Hilfe  Alt-N Nächste Seite  Alt-V Vorige Seite  ESC schließen"},
         StatusCase{1300, " F1 Hilfe │ Die Eingaben übernehmen"},
         StatusCase{1650, " F1 Hilfe │ Datum, Uhrzeit und freien Speicher über der Statuszeile anzeigen"}));
 

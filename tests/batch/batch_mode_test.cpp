@@ -171,6 +171,8 @@ TEST_F(BatchModeTest, VersionAndHelp) {
   EXPECT_EQ(h.code, 0);
   EXPECT_NE(h.out.find("molvenda --today <Termindatei>"), std::string::npos);
   EXPECT_NE(h.out.find("Rückgabewert: 0"), std::string::npos);
+  EXPECT_NE(h.out.find("F1 im Programm"), std::string::npos) << "it points to the help";
+  EXPECT_NE(h.out.find("formhlp"), std::string::npos);
 }
 
 // ---- --today

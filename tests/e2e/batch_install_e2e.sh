@@ -19,10 +19,12 @@ when='2026-03-10 10:00:00'
 
 bash "$scripts/install.sh" "$MOLVENDA_BUILD_DIR" >"$E2E_TMP/install.out" || e2e_fail "install failed: $(cat "$E2E_TMP/install.out")"
 [[ -L "$cmd" && -x "$cmd" ]] || e2e_fail "no command $cmd"
-for f in molvenda MV4.HLQ DEUTSCH.CX3 ENGLAND.CX3 DEMO.TQ7 DEMO.TDX MV4.CFG; do
+for f in molvenda formhlp MV4.HLQ MV4.HLP DEUTSCH.CX3 ENGLAND.CX3 DEMO.TQ7 DEMO.TDX MV4.CFG; do
   [[ -f "$share/$f" ]] || e2e_fail "$f not installed"
 done
 cmp -s "$share/molvenda" "$MOLVENDA_BIN" || e2e_fail "the installed binary differs"
+document=$(PATH=/usr/bin:/bin "$share/formhlp") || e2e_fail "the installed formhlp failed"
+grep -qxF "Molvenda V5.01 - Dokumentation" <<<"$document" || e2e_fail "the installed formhlp does not find the installed help"
 [[ -f "$config" ]] || e2e_fail "no starter configuration $config"
 grep -qx 'LadeKalender=DEUTSCH' "$config" || e2e_fail "the starter configuration does not load DEUTSCH: $(cat "$config")"
 
