@@ -82,13 +82,15 @@ struct HelpBench {
   bool ready = false;
 };
 
+bool usable(const HelpBench& b, benchmark::State& state) {
+  if (!b.ready) state.SkipWithError("no help file");
+  return b.ready;
+}
+
 // The help window is open: F1 shows another page in it.
 void BM_F1ToADrawnPageInTheOpenHelpWindow(benchmark::State& state) {
   HelpBench b;
-  if (!b.ready) {
-    state.SkipWithError("no help file");
-    return;
-  }
+  if (!usable(b, state)) return;
   b.pressF1(0);
   int n = 1;
   for (auto _ : state) {
@@ -102,10 +104,7 @@ BENCHMARK(BM_F1ToADrawnPageInTheOpenHelpWindow)->Unit(benchmark::kMillisecond);
 // No help window yet: F1 opens one on the desktop (it is closed again, untimed).
 void BM_F1OpensTheHelpWindowWithItsPage(benchmark::State& state) {
   HelpBench b;
-  if (!b.ready) {
-    state.SkipWithError("no help file");
-    return;
-  }
+  if (!usable(b, state)) return;
   int n = 0;
   for (auto _ : state) {
     b.pressF1(n);
@@ -122,10 +121,7 @@ BENCHMARK(BM_F1OpensTheHelpWindowWithItsPage)->Unit(benchmark::kMillisecond);
 // F1 in a menu: the modal help window with the page, drawn, then closed with Esc.
 void BM_F1InAMenuRunsTheModalHelp(benchmark::State& state) {
   HelpBench b;
-  if (!b.ready) {
-    state.SkipWithError("no help file");
-    return;
-  }
+  if (!usable(b, state)) return;
   for (auto _ : state) {
     b.backend->pushKey(kbAltD);
     b.backend->pushKey(kbF1);

@@ -107,16 +107,38 @@ std::string threeDigits(unsigned page) {
   return std::string(3 - s.size(), '0') + s;
 }
 
+// Reads a table of the help file (with the file-error dialog); an empty one gives
+// its information. False when there is nothing to choose from.
+template <class Entry>
+bool readTable(platform::DosError (HelpFile::*read)(std::vector<Entry>&), std::vector<Entry>& entries,
+               std::string_view whenEmpty) {
+  if (!helpAvailable()) return false;
+  if (!readWithRetry([&] { return (helpFile().*read)(entries); })) return false;
+  if (entries.empty()) {
+    inform(whenEmpty);
+    return false;
+  }
+  return true;
+}
+
+// Adds "O~k~" and "~Z~urück" centred on the bottom lines, runs the dialog on the
+// items and gives the index chosen, or -1.
+int chooseFromList(Dialog& dialog, ListBox& list, std::vector<std::string>& items) {
+  const int left = (dialog.size().x - 29) / 2;
+  dialog.insert(okButton(Rect(left, 12, left + 12, 14)));
+  dialog.insert(backButton(Rect(left + 17, 12, left + 29, 14)));
+  list.select();
+  ListBox::Data data{&items, 0};
+  if (runDialog(dialog, &data) != cmOK) return -1;
+  if (data.focused < 0 || static_cast<std::size_t>(data.focused) >= items.size()) return -1;
+  return data.focused;
+}
+
 }  // namespace
 
 void showContents(const ShowInDesktopWindow& show) {
-  if (!helpAvailable()) return;
   std::vector<ContentsEntry> entries;
-  if (!readWithRetry([&] { return helpFile().readContents(entries); })) return;
-  if (entries.empty()) {
-    inform("\x03Kein Inhaltsverzeichnis vorhanden!"_cp);
-    return;
-  }
+  if (!readTable(&HelpFile::readContents, entries, "\x03Kein Inhaltsverzeichnis vorhanden!"_cp)) return;
   std::vector<std::string> titles;
   titles.reserve(entries.size());
   for (const ContentsEntry& e : entries) titles.push_back(e.title);
@@ -124,13 +146,8 @@ void showContents(const ShowInDesktopWindow& show) {
   ListChoiceDialog dialog(Rect(0, 0, 60, 15), std::string("Hilfe - Inhaltsverzeichnis"));
   auto* bar = dialog.insert(std::make_unique<ScrollBar>(Rect(56, 2, 57, 11)));
   auto* list = dialog.insert(std::make_unique<ListBox>(Rect(3, 2, 56, 11), 1, bar));
-  dialog.insert(okButton(Rect(15, 12, 27, 14)));
-  dialog.insert(backButton(Rect(32, 12, 44, 14)));
-  list->select();
-  ListBox::Data data{&titles, 0};
-  if (runDialog(dialog, &data) != cmOK) return;
-  if (data.focused < 0 || static_cast<std::size_t>(data.focused) >= entries.size()) return;
-  if (show) show(entries[static_cast<std::size_t>(data.focused)].page);
+  int chosen = chooseFromList(dialog, *list, titles);
+  if (chosen >= 0 && show) show(entries[static_cast<std::size_t>(chosen)].page);
 }
 
 unsigned choosePageOfKeyword(const KeywordEntry& keyword) {
@@ -166,13 +183,8 @@ unsigned choosePageOfKeyword(const KeywordEntry& keyword) {
 }
 
 void showKeywordIndex(const ShowInDesktopWindow& show) {
-  if (!helpAvailable()) return;
   std::vector<KeywordEntry> entries;
-  if (!readWithRetry([&] { return helpFile().readKeywords(entries); })) return;
-  if (entries.empty()) {
-    inform("\x03Kein Stichwortverzeichnis vorhanden!"_cp);
-    return;
-  }
+  if (!readTable(&HelpFile::readKeywords, entries, "\x03Kein Stichwortverzeichnis vorhanden!"_cp)) return;
   std::vector<std::string> words;
   words.reserve(entries.size());
   for (const KeywordEntry& e : entries) words.push_back(e.keyword);
@@ -182,13 +194,9 @@ void showKeywordIndex(const ShowInDesktopWindow& show) {
   auto* hBar = dialog.insert(std::make_unique<ScrollBar>(Rect(3, 10, 71, 11)));
   auto* list = dialog.insert(std::make_unique<KeywordList>(Rect(3, 2, 71, 10), 2, vBar));
   list->setScrollBars(hBar, vBar);
-  dialog.insert(okButton(Rect(22, 12, 34, 14)));
-  dialog.insert(backButton(Rect(39, 12, 51, 14)));
-  list->select();
-  ListBox::Data data{&words, 0};
-  if (runDialog(dialog, &data) != cmOK) return;
-  if (data.focused < 0 || static_cast<std::size_t>(data.focused) >= entries.size()) return;
-  unsigned page = choosePageOfKeyword(entries[static_cast<std::size_t>(data.focused)]);
+  int chosen = chooseFromList(dialog, *list, words);
+  if (chosen < 0) return;
+  unsigned page = choosePageOfKeyword(entries[static_cast<std::size_t>(chosen)]);
   if (page != 0 && show) show(page);
 }
 

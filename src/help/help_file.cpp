@@ -6,6 +6,20 @@
 
 namespace help {
 
+namespace {
+
+// The entries of a table read as bytes, each decoded.
+template <std::size_t Size, class Decode>
+auto decodeEntries(const std::vector<std::uint8_t>& table, std::size_t count, Decode decode) {
+  std::vector<decltype(decode(std::span<const std::uint8_t, Size>(table.data(), Size)))> out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    out.push_back(decode(std::span<const std::uint8_t>(table).subspan(i * Size).template first<Size>()));
+  return out;
+}
+
+}  // namespace
+
 std::string_view PageText::line(int n) const {
   if (n < 1 || n > lineCount || lineWidth <= 0) return {};
   std::size_t at = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(lineWidth + 1);
@@ -62,12 +76,8 @@ HelpFile::OpenResult HelpFile::open(std::string_view dosName) {
   if (readTable(hd.contextOffset, hd.contextCount, contextEntrySize, table) != platform::dosOk)
     return fail(OpenResult::readError);
   contexts_.clear();
-  contexts_.reserve(hd.contextCount);
-  for (std::size_t i = 0; i < hd.contextCount; ++i) {
-    ContextEntry entry =
-        decodeContextEntry(std::span<const std::uint8_t>(table).subspan(i * contextEntrySize).first<contextEntrySize>());
+  for (const ContextEntry& entry : decodeEntries<contextEntrySize>(table, hd.contextCount, decodeContextEntry))
     if (validPage(entry.page)) contexts_.push_back(entry);
-  }
   // Sorted by context; of two entries for one context the first in the file counts.
   std::stable_sort(contexts_.begin(), contexts_.end(),
                    [](const ContextEntry& a, const ContextEntry& b) { return a.context < b.context; });
@@ -118,11 +128,8 @@ platform::DosError HelpFile::readContents(std::vector<ContentsEntry>& out) {
   std::vector<std::uint8_t> table;
   platform::DosError e = readTable(header_.contentsOffset, header_.contentsCount, contentsEntrySize, table);
   if (e != platform::dosOk) return e;
-  for (std::size_t i = 0; i < header_.contentsCount; ++i) {
-    ContentsEntry entry = decodeContentsEntry(
-        std::span<const std::uint8_t>(table).subspan(i * contentsEntrySize).first<contentsEntrySize>());
+  for (ContentsEntry& entry : decodeEntries<contentsEntrySize>(table, header_.contentsCount, decodeContentsEntry))
     if (validPage(entry.page)) out.push_back(std::move(entry));
-  }
   return platform::dosOk;
 }
 
@@ -131,9 +138,7 @@ platform::DosError HelpFile::readKeywords(std::vector<KeywordEntry>& out) {
   std::vector<std::uint8_t> table;
   platform::DosError e = readTable(header_.keywordOffset, header_.keywordCount, keywordEntrySize, table);
   if (e != platform::dosOk) return e;
-  for (std::size_t i = 0; i < header_.keywordCount; ++i) {
-    KeywordEntry entry = decodeKeywordEntry(
-        std::span<const std::uint8_t>(table).subspan(i * keywordEntrySize).first<keywordEntrySize>());
+  for (KeywordEntry& entry : decodeEntries<keywordEntrySize>(table, header_.keywordCount, decodeKeywordEntry)) {
     std::array<std::uint16_t, keywordPages> pages{};
     std::size_t n = 0;
     for (std::uint16_t p : entry.pages)

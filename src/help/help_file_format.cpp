@@ -3,36 +3,24 @@
 #include <algorithm>
 #include <limits>
 
+#include "storage/byte_codec.h"
+
 namespace help {
 
 static_assert(helpSignature.size() == 32, "the signature is 32 characters");
 
 namespace {
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-void put16(std::span<std::uint8_t> b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
-  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
-}
+using storage::getString;
+using storage::getU16;
+using storage::putString;
+using storage::putU16;
 
-// A string field of `capacity` characters: the length byte and the characters.
-void putString(std::span<std::uint8_t> b, std::size_t at, std::string_view text, std::size_t capacity) {
-  std::size_t n = std::min(text.size(), capacity);
-  b[at] = static_cast<std::uint8_t>(n);
-  for (std::size_t i = 0; i < n; ++i) b[at + 1 + i] = static_cast<std::uint8_t>(text[i]);
+std::uint32_t getU32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(storage::getI32(b, at));
 }
-std::string getString(std::span<const std::uint8_t> b, std::size_t at, std::size_t capacity) {
-  std::size_t n = std::min<std::size_t>(b[at], capacity);
-  return std::string(reinterpret_cast<const char*>(b.data() + at + 1), n);
+void putU32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
+  storage::putI32(b, at, static_cast<std::int32_t>(v));
 }
 
 }  // namespace
@@ -51,19 +39,19 @@ std::vector<std::uint8_t> encodeFileHeader(const HelpFileHeader& h) {
   std::vector<std::uint8_t> out(fileHeaderSize, 0);
   std::span<std::uint8_t> b(out);
   putString(b, 0, helpSignature, signatureFieldSize - 1);
-  put16(b, 256, h.firstPageOffset);
-  put16(b, 258, h.pageHeaderBytes);
-  put16(b, 260, h.pageCount);
-  put32(b, 262, h.contentsOffset);
-  put16(b, 268, h.contentsCount);
-  put16(b, 272, h.keywordCount);
-  put32(b, 274, h.keywordOffset);
-  put16(b, 278, h.contextCount);
-  put32(b, 280, h.contextOffset);
-  put16(b, 284, static_cast<std::uint16_t>(h.left));
-  put16(b, 286, static_cast<std::uint16_t>(h.top));
-  put16(b, 288, static_cast<std::uint16_t>(h.right));
-  put16(b, 290, static_cast<std::uint16_t>(h.bottom));
+  putU16(b, 256, h.firstPageOffset);
+  putU16(b, 258, h.pageHeaderBytes);
+  putU16(b, 260, h.pageCount);
+  putU32(b, 262, h.contentsOffset);
+  putU16(b, 268, h.contentsCount);
+  putU16(b, 272, h.keywordCount);
+  putU32(b, 274, h.keywordOffset);
+  putU16(b, 278, h.contextCount);
+  putU32(b, 280, h.contextOffset);
+  putU16(b, 284, static_cast<std::uint16_t>(h.left));
+  putU16(b, 286, static_cast<std::uint16_t>(h.top));
+  putU16(b, 288, static_cast<std::uint16_t>(h.right));
+  putU16(b, 290, static_cast<std::uint16_t>(h.bottom));
   b[292] = h.lineWidth;
   b[293] = h.linesPerPage;
   return out;
@@ -75,19 +63,19 @@ std::optional<HelpFileHeader> decodeFileHeader(std::span<const std::uint8_t> b) 
   for (std::size_t i = 0; i < helpSignature.size(); ++i)
     if (b[1 + i] != static_cast<std::uint8_t>(helpSignature[i])) return std::nullopt;
   HelpFileHeader h;
-  h.firstPageOffset = u16(b, 256);
-  h.pageHeaderBytes = u16(b, 258);
-  h.pageCount = u16(b, 260);
-  h.contentsOffset = u32(b, 262);
-  h.contentsCount = u16(b, 268);
-  h.keywordCount = u16(b, 272);
-  h.keywordOffset = u32(b, 274);
-  h.contextCount = u16(b, 278);
-  h.contextOffset = u32(b, 280);
-  h.left = static_cast<std::int16_t>(u16(b, 284));
-  h.top = static_cast<std::int16_t>(u16(b, 286));
-  h.right = static_cast<std::int16_t>(u16(b, 288));
-  h.bottom = static_cast<std::int16_t>(u16(b, 290));
+  h.firstPageOffset = getU16(b, 256);
+  h.pageHeaderBytes = getU16(b, 258);
+  h.pageCount = getU16(b, 260);
+  h.contentsOffset = getU32(b, 262);
+  h.contentsCount = getU16(b, 268);
+  h.keywordCount = getU16(b, 272);
+  h.keywordOffset = getU32(b, 274);
+  h.contextCount = getU16(b, 278);
+  h.contextOffset = getU32(b, 280);
+  h.left = static_cast<std::int16_t>(getU16(b, 284));
+  h.top = static_cast<std::int16_t>(getU16(b, 286));
+  h.right = static_cast<std::int16_t>(getU16(b, 288));
+  h.bottom = static_cast<std::int16_t>(getU16(b, 290));
   h.lineWidth = b[292];
   h.linesPerPage = b[293];
   return h;
@@ -101,7 +89,7 @@ void encodePageHeader(const PageHeader& h, std::span<std::uint8_t, pageHeaderSiz
     out[at] = r.line;
     out[at + 1] = r.column;
     out[at + 2] = r.length;
-    put16(out, at + 3, r.target);
+    putU16(out, at + 3, r.target);
   }
   for (std::size_t i = 0; i < maxHighlights; ++i) {
     std::size_t at = 77 + 3 * i;
@@ -116,7 +104,7 @@ PageHeader decodePageHeader(std::span<const std::uint8_t, pageHeaderSize> b) {
   PageHeader h;
   for (std::size_t i = 0; i < maxCrossReferences; ++i) {
     std::size_t at = 2 + 5 * i;
-    h.references[i] = CrossReference{b[at], b[at + 1], b[at + 2], u16(b, at + 3)};
+    h.references[i] = CrossReference{b[at], b[at + 1], b[at + 2], getU16(b, at + 3)};
   }
   for (std::size_t i = 0; i < maxHighlights; ++i) {
     std::size_t at = 77 + 3 * i;
@@ -129,33 +117,33 @@ PageHeader decodePageHeader(std::span<const std::uint8_t, pageHeaderSize> b) {
 void encodeContentsEntry(const ContentsEntry& e, std::span<std::uint8_t, contentsEntrySize> out) {
   std::fill(out.begin(), out.end(), 0);
   putString(out, 0, e.title, contentsTitleSize);
-  put16(out, contentsTitleSize + 1, e.page);
+  putU16(out, contentsTitleSize + 1, e.page);
 }
 
 ContentsEntry decodeContentsEntry(std::span<const std::uint8_t, contentsEntrySize> b) {
-  return ContentsEntry{getString(b, 0, contentsTitleSize), u16(b, contentsTitleSize + 1)};
+  return ContentsEntry{getString(b, 0, contentsTitleSize), getU16(b, contentsTitleSize + 1)};
 }
 
 void encodeKeywordEntry(const KeywordEntry& e, std::span<std::uint8_t, keywordEntrySize> out) {
   std::fill(out.begin(), out.end(), 0);
   putString(out, 0, e.keyword, keywordSize);
-  for (std::size_t i = 0; i < keywordPages; ++i) put16(out, keywordSize + 1 + 2 * i, e.pages[i]);
+  for (std::size_t i = 0; i < keywordPages; ++i) putU16(out, keywordSize + 1 + 2 * i, e.pages[i]);
 }
 
 KeywordEntry decodeKeywordEntry(std::span<const std::uint8_t, keywordEntrySize> b) {
   KeywordEntry e;
   e.keyword = getString(b, 0, keywordSize);
-  for (std::size_t i = 0; i < keywordPages; ++i) e.pages[i] = u16(b, keywordSize + 1 + 2 * i);
+  for (std::size_t i = 0; i < keywordPages; ++i) e.pages[i] = getU16(b, keywordSize + 1 + 2 * i);
   return e;
 }
 
 void encodeContextEntry(const ContextEntry& e, std::span<std::uint8_t, contextEntrySize> out) {
-  put16(out, 0, e.context);
-  put16(out, 2, e.page);
+  putU16(out, 0, e.context);
+  putU16(out, 2, e.page);
 }
 
 ContextEntry decodeContextEntry(std::span<const std::uint8_t, contextEntrySize> b) {
-  return ContextEntry{u16(b, 0), u16(b, 2)};
+  return ContextEntry{getU16(b, 0), getU16(b, 2)};
 }
 
 std::vector<std::uint8_t> buildHelpFile(const HelpFileImage& image) {
