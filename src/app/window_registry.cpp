@@ -43,9 +43,7 @@ void WindowRegistry::reconcile(const textui::Desktop& desktop) {
   }
   for (auto it = onDesktop.rbegin(); it != onDesktop.rend(); ++it) {
     auto* w = dynamic_cast<textui::Window*>(*it);
-    // Dialogs and windows run modally (the help inside dialogs) take no number.
-    if (w == nullptr || dynamic_cast<textui::Dialog*>(w) != nullptr || w->getState(textui::sfModal) || contains(w))
-      continue;
+    if (w == nullptr || dynamic_cast<textui::Dialog*>(w) != nullptr || contains(w)) continue;
     enter(w);
   }
 }

@@ -28,8 +28,8 @@ class WindowRegistry {
   void leave(textui::Window* window);
   bool contains(const textui::Window* window) const;
 
-  // Drops the windows no longer on the desktop and adopts the new ones (dialogs and
-  // windows run modally excepted), back to front.
+  // Drops the windows no longer on the desktop and adopts the new ones (dialogs
+  // excepted), back to front.
   void reconcile(const textui::Desktop& desktop);
 
   std::vector<textui::Window*> windows() const;
