@@ -51,15 +51,6 @@ std::set<Command> commandsNotYetBuilt() {
       // Import and export.
       cmImport,
       cmExport,
-      // Help: the help key, its window and its pages.
-      cmHelpNumber,
-      cmHelpContents,
-      cmHelpIndex,
-      cmHelpPrevious,
-      cmHelpNextPage,
-      cmHelpPrevPage,
-      // The documentation formatter.
-      cmDocumentation,
       // Desktop file, colours, mouse and video mode.
       cmSaveDesktop,
       cmLoadDesktop,

@@ -332,11 +332,10 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
   for (CommandId c : {cmLoadFile, cmAbout, cmChangeDir, cmStatusLine, cmShowCalendar, cmSaveFileAs, cmRecurYearly,
                       cmNewNoteNumber, cmEditNote, cmWindowList, cmMonthTimes, cmEditWeekdays, cmYearLayout,
                       cmPrinterDriver, cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmConfigFile,
-                      cmAutoexec})
+                      cmAutoexec, cmHelpNumber, cmHelpContents, cmHelpIndex, cmHelpPrevious, cmDocumentation})
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
   // Among them, from every part still missing, commands from 256 on too.
-  for (CommandId c : {cmDocumentation, cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop,
-                      cmHelpNumber, cmHelpContents, cmHelpPrevious})
+  for (CommandId c : {cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
 
   // The menu shows them greyed: in "Optionen" the colours, not the system information.
@@ -557,7 +556,6 @@ class HelpWindowStub : public ContextWindow {
 
 TEST_F(ApplicationTest, HelpKeyOpensOneHelpWindowOrTheModalDialog) {
   std::vector<std::string> log;
-  app->notYetBuilt.erase(cmHelpNumber);  // what wiring the help does
   app->hooks.helpAvailable = [] { return true; };
   app->hooks.makeHelpWindow = [&](HelpContext c) {
     log.push_back("new window " + std::to_string(c));
