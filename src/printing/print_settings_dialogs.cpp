@@ -58,6 +58,7 @@ std::vector<std::string> holidayChoices() { return {"A~l~le", "~N~ur Aktive", "K
 
 bool editYearLayout(PrintSettings& s) {
   SettingsForm form(42, 14, "Jahreskalender");
+  form.helpCtx = hcYearLayout;
   form.radio({2, 2}, "~R~ahmen", {"~N~ein", "~J~a"}, s.yearFrame);
   form.radio({15, 2}, std::string("~Q~ualität"_cp), {"~D~raft", "N~L~Q"}, s.yearNlq);
   form.radio({28, 2}, "~S~chrift", {"~E~lite", "~P~ica"}, s.yearPica);
@@ -72,6 +73,7 @@ bool editYearLayout(PrintSettings& s) {
 
 bool editYearWeeksMonths(PrintSettings& s) {
   SettingsForm form(64, 15, "Jahreskalender");
+  form.helpCtx = hcYearWeeksMonths;
   form.radio({2, 2}, "W~o~chennummern", {"~N~ein", "~J~a"}, s.yearWeekNumbers);
   form.radio({20, 2}, "~A~nordnung", {"~3~ Monate nebeneinander", "~4~ Monate nebeneinander"}, s.yearFourMonths);
   form.attributes({2, 6}, "~W~ochennummern", 4, s.yearWeekNumberAttr);
@@ -83,6 +85,7 @@ bool editYearWeeksMonths(PrintSettings& s) {
 
 bool editYearHolidays(PrintSettings& s) {
   SettingsForm form(54, 20, "Jahreskalender");
+  form.helpCtx = hcYearHolidays;
   form.radio({2, 2}, "Feier~t~age:", holidayChoices(), s.yearHolidays);
   form.radio({19, 2}, "~F~eiertage", {"~1~-spaltig", "~2~-spaltig"}, s.yearHolidayColumns);
   form.number({36, 2}, "Lee~r~zeilen:", 48, 2, s.yearHolidayBlankLines, 0, "Leerzeilen");
@@ -105,6 +108,7 @@ bool editDailyPeriod(PrintSettings& s, calendar::DayNumber currentDay) {
 
 bool editDailyFormat(PrintSettings& s) {
   SettingsForm form(64, 14, std::string("Tagesübersicht - Format"_cp));
+  form.helpCtx = hcDailyFormat;
   form.radio({2, 2}, "Seiten~v~orschub",
              {"~B~lattende", std::string("~T~äglich"_cp), std::string("~W~öchentlich"_cp), "~M~onatlich", "kei~n~"},
              s.overviewPageFeed);
@@ -123,6 +127,7 @@ bool editDailyFormat(PrintSettings& s) {
 
 bool editDailyLayout(PrintSettings& s) {
   SettingsForm form(73, 20, std::string("Tagesübersicht - Layout"_cp));
+  form.helpCtx = hcDailyLayout;
   form.text({2, 1}, "Termine:");
   std::vector<std::uint8_t*> flags{&s.insertAppointments, &s.justify, &s.hyphenation, &s.insertNotes};
   form.checks({2, 2}, {},
@@ -151,6 +156,7 @@ bool editDailyLayout(PrintSettings& s) {
 
 bool editDailyHead(PrintSettings& s) {
   SettingsForm form(49, 20, std::string("Tagesübersicht - Kopf"_cp));
+  form.helpCtx = hcDailyHead;
   form.radio({2, 2}, "~W~ann:", {"Nie", std::string("Wöchentlich"_cp), "Monatlich"}, s.headWhen);
   form.text({2, 6}, std::string(" zusätzlich:"_cp));
   form.check({2, 7}, "~S~eitenbeginn", s.headAtPageStart);
@@ -168,6 +174,7 @@ bool editDailyHead(PrintSettings& s) {
 
 bool editDailyHeadAttributes(PrintSettings& s) {
   SettingsForm form(78, 18, std::string("Tagesübersicht - Kopf"_cp));
+  form.helpCtx = hcDailyHeadAttributes;
   const char* names[] = {"~M~onat", "~J~ahr", "~W~ochennummer", "~S~chaltjahr", "J~u~l. Jahr", "~I~ndiktion"};
   const Point places[] = {{2, 2}, {20, 2}, {38, 2}, {56, 2}, {2, 10}, {20, 10}};
   for (std::size_t i = 0; i < 6; ++i) form.attributes(places[i], names[i], 6, s.headItemAttr[i]);
@@ -180,6 +187,7 @@ bool editDailyInfo(PrintSettings& s, bool mainCalendar) {
   std::uint8_t& items = mainCalendar ? s.mainItems : s.otherItems;
   std::uint8_t& asNumber = mainCalendar ? s.mainMonthAsNumber : s.otherMonthAsNumber;
   SettingsForm form(67, 15, mainCalendar ? "Hauptkalender" : "Nebenkalender");
+  form.helpCtx = hcDailyInfo;
   infoChecks(form, {2, 2}, "~I~nformationen:",
              {"Monat", "Monat als Ziffer", "Wochentag", "Kennung", "Jul. Tagnummer", "Tag d. Jahres",
               "Werktag d. Monats", "Werktag d. Jahres"},
@@ -195,6 +203,7 @@ bool editDailyInfo(PrintSettings& s, bool mainCalendar) {
 bool editDailyInfoAttributes(PrintSettings& s, bool mainCalendar) {
   auto& itemAttr = mainCalendar ? s.mainItemAttr : s.otherItemAttr;
   SettingsForm form(73, 20, mainCalendar ? "Hauptkalender" : "Nebenkalender");
+  form.helpCtx = hcDailyInfoAttributes;
   struct Group {
     const char* label;
     PrintAttributes* field;

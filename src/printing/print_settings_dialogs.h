@@ -3,10 +3,17 @@
 // on "O~k~"; true when it stored.
 #pragma once
 
+#include <cstdint>
+
 #include "calendar/day_number.h"
 #include "printing/print_settings.h"
 
 namespace printing {
+
+// The help contexts of the dialogs (the printer port's is in printer_commands).
+inline constexpr std::uint16_t hcYearLayout = 1501, hcYearWeeksMonths = 1502, hcYearHolidays = 1503,
+                               hcDailyFormat = 1504, hcDailyLayout = 1505, hcDailyHead = 1506,
+                               hcDailyHeadAttributes = 1507, hcDailyInfo = 1508, hcDailyInfoAttributes = 1509;
 
 bool editYearLayout(PrintSettings& settings);       // "Jahreskalender": frame, quality, font, page
 bool editYearWeeksMonths(PrintSettings& settings);  // "Jahreskalender": week numbers, arrangement, attributes

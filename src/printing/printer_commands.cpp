@@ -15,7 +15,10 @@
 #include "textui/static_text.h"
 
 namespace printing {
+
 namespace {
+
+constexpr textui::HelpContext hcPrinterPort = 1500;
 
 constexpr std::uint8_t driverHistory = 20, definitionHistory = 21;
 
@@ -54,6 +57,7 @@ void choosePrinterPort(Printer& printer) {
   const std::string current = printer.settings.portName;
   textui::Dialog dialog(textui::Rect(0, 0, 40, 12), std::string("Druckeranschluß"_cp));
   dialog.options |= textui::ofCentered;
+  dialog.helpCtx = hcPrinterPort;
   dialog.insert(std::make_unique<textui::StaticText>(textui::Rect(2, 1, 38, 3), "(" + current.substr(0, 72) + ")"));
   std::vector<std::string> items(dosPrinterDevices.begin(), dosPrinterDevices.end());
   items.push_back("Datei");
