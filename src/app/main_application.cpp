@@ -48,9 +48,6 @@ std::set<Command> commandsNotYetBuilt() {
       cmPrintDailyOverview,
       cmPrintMarked,
       cmPrintAll,
-      // Import and export.
-      cmImport,
-      cmExport,
       // Desktop file, colours, mouse and video mode.
       cmSaveDesktop,
       cmLoadDesktop,

@@ -8,6 +8,8 @@
 #include "app/startup_entry_dialog.h"
 #include "appointments/appointment_hooks.h"
 #include "appointments/entry_dialog.h"
+#include "appointments/appointment_list_view.h"
+#include "appointments/appointment_list_window.h"
 #include "appointments/list_wiring.h"
 #include "appointments/loaded_files.h"
 #include "appointments/open_lists.h"
@@ -30,6 +32,9 @@
 #include "help/help_commands.h"
 #include "help/help_system.h"
 #include "help/help_window.h"
+#include "exchange/exchange_hooks.h"
+#include "exchange/export_appointments.h"
+#include "exchange/import_appointments.h"
 #include "platform/dos_file.h"
 #include "printing/print_cancel.h"
 #include "printing/print_settings_dialogs.h"
@@ -309,6 +314,28 @@ void wireHelp(MainApplication& application) {
   application.commandHandlers[cmDocumentation] = [] { help::runDocumentation(); };
 }
 
+// Import and export from the front list window; the period over which imported
+// series are expanded is asked with the period dialog.
+void wireExchange(MainApplication& application) {
+  auto frontList = [&application]() -> appointments::AppointmentList* {
+    textui::View* front = application.desktop() != nullptr ? application.desktop()->current() : nullptr;
+    appointments::AppointmentListView* view = appointments::listViewOf(front);
+    return view != nullptr ? view->list() : nullptr;
+  };
+  application.commandHandlers[cmImport] = [frontList] {
+    if (appointments::AppointmentList* list = frontList()) exchange::importAppointments(*list);
+  };
+  application.commandHandlers[cmExport] = [frontList] {
+    if (appointments::AppointmentList* list = frontList()) exchange::exportAppointments(*list);
+  };
+  exchange::exchangeHooks().askExpansionPeriod = []() -> std::optional<exchange::Period> {
+    calendar::DayNumber from = appointments::systemToday(), to = from + 365;
+    if (!calendar_views::askPeriod(from, to)) return std::nullopt;
+    return exchange::Period{std::min(from, to), std::max(from, to)};
+  };
+  application.atDestruction.push_back([] { exchange::exchangeHooks() = exchange::ExchangeHooks{}; });
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -337,6 +364,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wireNotes(application);
   wirePrinting(application, startup);
   wireHelp(application);
+  wireExchange(application);
 }
 
 }  // namespace app

@@ -29,5 +29,7 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options);
 int runListCommand(BatchContext& context, const BatchOptions& options);
 int runHolidaysCommand(BatchContext& context, const BatchOptions& options);
 int runInfoCommand(BatchContext& context, const BatchOptions& options);
+int runImportCommand(BatchContext& context, const BatchOptions& options);
+int runExportCommand(BatchContext& context, const BatchOptions& options);
 
 }  // namespace batch

@@ -65,6 +65,8 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
     case BatchCommand::list: code = runListCommand(context, options); break;
     case BatchCommand::holidays: code = runHolidaysCommand(context, options); break;
     case BatchCommand::info: code = runInfoCommand(context, options); break;
+    case BatchCommand::importFile: code = runImportCommand(context, options); break;
+    case BatchCommand::exportFile: code = runExportCommand(context, options); break;
     default: break;
   }
   return finish(output, code);

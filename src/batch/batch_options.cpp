@@ -20,12 +20,13 @@ struct CommandName {
 constexpr CommandName commandNames[] = {
     {"--today", BatchCommand::today},     {"--list", BatchCommand::list},
     {"--holidays", BatchCommand::holidays}, {"--info", BatchCommand::info},
+    {"--import", BatchCommand::importFile}, {"--export", BatchCommand::exportFile},
     {"--version", BatchCommand::version}, {"--help", BatchCommand::help},
 };
 
 bool takesFile(BatchCommand c) {
   return c == BatchCommand::today || c == BatchCommand::list || c == BatchCommand::holidays ||
-         c == BatchCommand::info;
+         c == BatchCommand::info || c == BatchCommand::importFile || c == BatchCommand::exportFile;
 }
 
 }  // namespace
@@ -46,12 +47,19 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
       return {std::nullopt, invalid(parameters[0])};
     o.file = parameters[i++];
   }
+  // The second file of --import and --export.
+  const bool exchange = o.command == BatchCommand::importFile || o.command == BatchCommand::exportFile;
+  if (exchange) {
+    if (i >= parameters.size() || parameters[i].empty() || parameters[i].starts_with("--"))
+      return {std::nullopt, invalid(parameters[0])};
+    o.otherFile = parameters[i++];
+  }
   // The optional year or date of --holidays and --info.
   if ((o.command == BatchCommand::holidays || o.command == BatchCommand::info) && i < parameters.size() &&
       !parameters[i].starts_with("--"))
     o.yearOrDate = parameters[i++];
 
-  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list;
+  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list || exchange;
   auto value = [&](std::string& out) {
     if (i + 1 >= parameters.size()) return false;
     out = parameters[i + 1];
@@ -71,11 +79,14 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
     } else if (o.command == BatchCommand::today && p == "--past") {
       o.past = true;
       ++i;
-    } else if (o.command == BatchCommand::list && (p == "--from" || p == "--to")) {
+    } else if ((o.command == BatchCommand::list || exchange) && (p == "--from" || p == "--to")) {
       if (!value(p == "--from" ? o.from : o.to)) return {std::nullopt, invalid(p)};
     } else if (o.command == BatchCommand::list && p == "--text") {
       if (!value(v)) return {std::nullopt, invalid(p)};
       o.text = v;
+    } else if (o.command == BatchCommand::exportFile && p == "--format") {
+      if (!value(o.format) || !(o.format == "tq7" || o.format == "txt" || o.format == "dbf" || o.format == "ics"))
+        return {std::nullopt, invalid(p)};
     } else if (o.command == BatchCommand::list && p == "--case") {
       o.caseSensitive = true;
       ++i;
@@ -101,6 +112,13 @@ std::string batchHelpText() {
       "      Termine eines Zeitraums und/oder mit passendem Suchtext;\n"
       "      --case unterscheidet Groß- und Kleinschreibung,\n"
       "      --notes zeigt die Notiz jedes Termins eingerückt darunter\n"
+      "  molvenda --import <Termindatei> <Quelle> [--from <Datum>] [--to <Datum>]\n"
+      "      Termine einer Termin-, dBase-, ASCII- oder iCalendar-Datei übernehmen;\n"
+      "      Kollisionen werden übergangen; Serien ohne eigene Regel werden im\n"
+      "      Zeitraum --from ... --to (ohne Angabe: ein Jahr ab heute) vervielfältigt\n"
+      "  molvenda --export <Termindatei> <Ziel> [--from <Datum>] [--to <Datum>]\n"
+      "                    [--format tq7|txt|dbf|ics]\n"
+      "      Termine in eine Datei ausgeben; das Format nach der Endung des Ziels\n"
       "  molvenda --holidays <Kalenderdatei> [<Jahr>]\n"
       "      alle Feiertage des Jahres (* arbeitsfrei, - nur benannt)\n"
       "  molvenda --info <Kalenderdatei> [<Datum>]\n"

@@ -1,6 +1,8 @@
 // The command line of the batch mode: "--today FILE [--preview N] [--past]
 // [--config FILE]", "--list FILE [--from DATE] [--to DATE] [--text PATTERN] [--case]
 // [--notes] [--config FILE]", "--holidays CALENDAR [YEAR]", "--info CALENDAR [DATE]",
+// "--import FILE SOURCE [--from DATE] [--to DATE] [--config FILE]", "--export FILE
+// TARGET [--from DATE] [--to DATE] [--format tq7|txt|dbf|ics] [--config FILE]",
 // "--version", "--help". Parameters are CP437.
 #pragma once
 
@@ -11,7 +13,7 @@
 
 namespace batch {
 
-enum class BatchCommand { today, list, holidays, info, version, help };
+enum class BatchCommand { today, list, holidays, info, importFile, exportFile, version, help };
 
 struct BatchOptions {
   BatchCommand command = BatchCommand::help;
@@ -24,6 +26,8 @@ struct BatchOptions {
   bool caseSensitive = false;
   bool notes = false;      // --list --notes: each appointment's note below it
   std::string yearOrDate;  // --holidays YEAR, --info DATE; empty: today's
+  std::string otherFile;   // --import SOURCE, --export TARGET
+  std::string format;      // --export --format
 };
 
 struct BatchParse {
