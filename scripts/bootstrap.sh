@@ -3,9 +3,11 @@
 # and makes sure a UTF-8 locale (C.UTF-8) exists for the terminal tests.
 set -euo pipefail
 
-# procps: pgrep in the terminal tests.
+# procps: pgrep in the terminal tests. libical-dev: the iCalendar import and export;
+# khal, python3-icalendar and python3-dbfread read and write files with it in the tests.
 packages=(cmake make g++ pkg-config libncurses-dev tmux faketime procps
-          libgtest-dev libgmock-dev libbenchmark-dev locales)
+          libgtest-dev libgmock-dev libbenchmark-dev locales
+          libical-dev khal python3-icalendar python3-dbfread)
 
 # A package counts as present only when it is installed, not when just its
 # configuration files were left behind by a removal.
