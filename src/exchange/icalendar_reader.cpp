@@ -42,6 +42,7 @@ struct Scan {
   std::vector<std::pair<std::size_t, std::size_t>> events;  // index of BEGIN and END in `lines`
   int faultLine = 0;
   std::string faultReason;
+  std::vector<std::size_t> offsets;  // where each physical line starts
 };
 
 bool nameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }
@@ -89,6 +90,7 @@ Scan scanLines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view physical = text.substr(i, end - i);
     ++number;
+    scan.offsets.push_back(i);
     if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && !logical.empty()) {
       logical.append(physical.substr(1));
     } else {
@@ -245,6 +247,16 @@ std::optional<recurrence::RecurrenceRule> ourRule(const icalrecurrencetype& r, c
           return rule;
         }
         return std::nullopt;
+      }
+      if (days == 1 && monthDays == 1 && setPos == 0) {  // a day of the month on a weekday
+        const int v = r.by_month_day[0];
+        if (v != d.day || icalrecurrencetype_day_position(r.by_day[0]) != 0 || weekdayOfIcal(r.by_day[0]) != weekday ||
+            interval != 1)
+          return std::nullopt;
+        kind(K::dateOnWeekday);
+        rule.p1 = static_cast<std::int16_t>(v);
+        rule.p2 = static_cast<std::int16_t>(weekday);
+        return rule;
       }
       if (days == 1 && monthDays == 0 && setPos <= 1) {
         int n = icalrecurrencetype_day_position(r.by_day[0]);
@@ -553,6 +565,20 @@ ReadOutcome readIcalendar(std::string_view bytes, const IcsReadOptions& options,
   text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
   const Scan scan = scanLines(text);
 
+  // A fault: libical reads only what stands before it (before the event it is in),
+  // with the calendar closed, so that the events before it are taken.
+  if (scan.faultLine != 0) {
+    int cutLine = scan.faultLine;
+    int calendars = 0;
+    for (const Line& l : scan.lines) {
+      if (l.number >= scan.faultLine) break;
+      if (l.name == "BEGIN" && l.value == "VEVENT") cutLine = l.number;
+      if (l.name == "END" && l.value == "VEVENT") cutLine = scan.faultLine;
+      if (l.value == "VCALENDAR") calendars += l.name == "BEGIN" ? 1 : -1;
+    }
+    text.resize(scan.offsets[static_cast<std::size_t>(cutLine - 1)]);
+    if (calendars > 0) text += "\r\nEND:VCALENDAR\r\n";
+  }
   std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> root(icalparser_parse_string(text.c_str()), icalcomponent_free);
   std::vector<std::pair<icalcomponent*, icalcomponent*>> events;  // calendar, event
   if (root) {
