@@ -181,7 +181,10 @@ ReadOutcome readDbase(std::string_view bytes, const ImportSink& sink) {
         a.record.key.minute = static_cast<std::uint8_t>(*mi);
       }
     }
-    a.record.text = std::string(record.substr(text.offset, text.length));
+    // The blanks that pad the field are not part of the text.
+    std::string_view t = record.substr(text.offset, text.length);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    a.record.text = std::string(t);
     if (cutText(a.record.text, storage::maxTextLength)) ++outcome.cutTexts;
     if (!sink(a)) {
       outcome.stoppedBySink = true;

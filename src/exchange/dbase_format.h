@@ -23,7 +23,8 @@
 // fields before it); records start at the header length, as many as the header
 // says, and one whose first byte is not a blank is deleted. ZEIT: no time when its
 // third character is a blank; otherwise characters 1-2 hour and 4-5 minute, each
-// without a leading and a trailing blank. TERMIN is taken whole, trailing blanks too.
+// without a leading and a trailing blank. TERMIN is the text without the blanks that
+// pad it.
 // Texts are code page 437.
 #pragma once
 

@@ -16,6 +16,7 @@
 #include "exchange/exchange_dates.h"
 #include "exchange/exchange_hooks.h"
 #include "exchange/icalendar_format.h"
+#include "exchange/note_transfer.h"
 #include "exchange/system_time_zone.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -82,7 +83,7 @@ ExportResult exportWholeFile(storage::AppointmentFile& source, std::string_view 
   }
   platform::FileTime t;
   if (platform::getFileTime(target, t) == platform::dosOk) platform::setFileTime(targetIndex, t);
-  if (exchangeHooks().copyAllNotes) exchangeHooks().copyAllNotes(source.dataName, target);
+  if (!copyAllNotes(source.dataName, target)) result.failed = true;
   return result;
 }
 
@@ -137,8 +138,7 @@ ExportResult exportFile(storage::AppointmentFile& source, std::string_view targe
         e.record = a.record;
         e.recordNumber = a.recordNumber;
         e.summary = appointments::shownText(a);
-        if (a.record.noteNumber > 0 && exchangeHooks().noteText)
-          e.note = exchangeHooks().noteText(source.dataName, a.record.noteNumber);
+        e.note = noteOf(source.dataName, a.record.noteNumber);
         writer.add(e);
       });
       result.written = static_cast<int>(writer.count());
@@ -186,7 +186,7 @@ void exportAppointments(appointments::AppointmentList& list) {
   name = common::absolutePath(name);  // the extension stays as typed
 
   if (common::fileExists(name)) {
-    if (appointments::loadedFiles().find(name) != nullptr) return;
+    if (name == source.dataName || appointments::loadedFiles().find(name) != nullptr) return;
     if (common::prompter().showMessage(common::MessageKind::confirmation, "Datei " + name + std::string(" überschreiben?"_cp),
                                        common::buttonsYesNoCancel) != common::cmYes)
       return;

@@ -12,6 +12,7 @@
 #include "exchange/dbase_format.h"
 #include "exchange/earlier_text_format.h"
 #include "exchange/exchange_hooks.h"
+#include "exchange/note_transfer.h"
 #include "exchange/tq7_format.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
@@ -25,9 +26,7 @@ namespace {
 class Inserter {
  public:
   Inserter(storage::AppointmentFile& target, std::string_view sourceName, ImportResult& result)
-      : target_(target), source_(sourceName), result_(result) {
-    if (exchangeHooks().openNotes) notes_ = exchangeHooks().openNotes(target.dataName);
-  }
+      : target_(target), source_(sourceName), result_(result), notes_(target.dataName) {}
 
   bool insert(ImportedAppointment& in) {
     appointments::Appointment a = appointments::newAppointment(&target_);
@@ -50,11 +49,11 @@ class Inserter {
     a.record.noteNumber = 0;
     std::int32_t madeNote = 0;
     if (in.wholeRecord && r.noteNumber > 0) {
-      if (notes_) madeNote = notes_->copyFrom(source_, r.noteNumber);
+      madeNote = notes_.copyFrom(source_, r.noteNumber);
     } else if (in.noteText && in.shareNote) {
       a.record.noteNumber = lastNote_;
     } else if (in.noteText) {
-      if (notes_) madeNote = notes_->add(*in.noteText);
+      madeNote = notes_.add(*in.noteText);
       lastNote_ = madeNote;
     }
     if (madeNote != 0) a.record.noteNumber = madeNote;
@@ -63,8 +62,8 @@ class Inserter {
       ++result_.taken;
       return true;
     }
-    if (madeNote != 0 && notes_) {
-      notes_->discard(madeNote);
+    if (madeNote != 0) {
+      notes_.discard(madeNote);
       if (lastNote_ == madeNote) lastNote_ = 0;
     }
     if (code == appointments::insertSkipped) {
@@ -79,7 +78,7 @@ class Inserter {
   storage::AppointmentFile& target_;
   std::string source_;
   ImportResult& result_;
-  std::unique_ptr<NoteTarget> notes_;
+  ImportNotes notes_;
   std::int32_t lastNote_ = 0;
 };
 

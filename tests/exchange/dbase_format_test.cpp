@@ -111,7 +111,7 @@ TEST(DbaseFormat, FieldsAreFoundByNameInAnyOrderBehindOtherFields) {
   ASSERT_FALSE(c.outcome.failed()) << c.outcome.faults[0];
   ASSERT_EQ(c.appointments.size(), 1u);
   EXPECT_EQ(keyText(c.appointments[0].record.key), "15.01.2024 10:30");
-  EXPECT_EQ(c.appointments[0].record.text, "Messe" + std::string(15, ' '));  // trailing blanks kept
+  EXPECT_EQ(c.appointments[0].record.text, "Messe");
 }
 
 TEST(DbaseFormat, DeletedRecordsAreSkipped) {
@@ -196,7 +196,7 @@ TEST(DbaseFormat, WrittenRecordsReadBack) {
   ASSERT_EQ(c.appointments.size(), 3u);
   EXPECT_EQ(keyText(c.appointments[0].record.key), "01.01.1582 00:00");
   EXPECT_EQ(keyText(c.appointments[1].record.key), "31.12.2399 --:--");
-  EXPECT_EQ(c.appointments[1].record.text, std::string("Ümlaut"_cp) + std::string(248, ' '));
+  EXPECT_EQ(c.appointments[1].record.text, std::string("Ümlaut"_cp));
   EXPECT_EQ(c.appointments[2].record.text, std::string(254, 'z'));
 }
 
