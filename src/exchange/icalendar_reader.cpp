@@ -171,6 +171,7 @@ bool momentOf(icaltimetype t, icaltimezone* zone, Moment& m) {
     m.seconds = static_cast<std::int64_t>(icaltime_as_timet(t));
     return m.key.day != calendar::noDate;
   }
+  t = icaltime_normalize(t);  // "T139000" is 14:30
   if (icaltime_is_utc(t) || zone != nullptr) {
     m.seconds = static_cast<std::int64_t>(icaltime_as_timet_with_zone(t, zone != nullptr ? zone : icaltimezone_get_utc_timezone()));
     LocalTime l = localTimeOf(m.seconds);

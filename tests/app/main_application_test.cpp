@@ -291,17 +291,18 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   app->hooks.listNotEmpty = [](View*) { return true; };
   app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
   play();
-  for (CommandId c : {cmImport, cmExport, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
+  for (CommandId c : {cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
   EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";
-  for (CommandId c : {cmMonthTimes, cmMonthCount, cmEditWeekdays, cmEditHolidays, cmEditMonths, cmEditWeekend})
+  for (CommandId c : {cmMonthTimes, cmMonthCount, cmEditWeekdays, cmEditHolidays, cmEditMonths, cmEditWeekend, cmImport,
+                      cmExport})
     EXPECT_TRUE(View::commandEnabled(c)) << c << " is built";
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
 
-  app->notYetBuilt.erase(cmExport);  // what wiring the export does
+  app->notYetBuilt.erase(cmPrintAll);  // what wiring the print jobs will do
   app->notYetBuilt.erase(cmColours);
   play();
-  EXPECT_TRUE(View::commandEnabled(cmExport));
+  EXPECT_TRUE(View::commandEnabled(cmPrintAll));
   EXPECT_TRUE(View::commandEnabled(cmColours)) << "from 256 on too";
 }
 
@@ -335,7 +336,7 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
                       cmAutoexec, cmHelpNumber, cmHelpContents, cmHelpIndex, cmHelpPrevious, cmDocumentation})
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
   // Among them, from every part still missing, commands from 256 on too.
-  for (CommandId c : {cmPrintAll, cmImport, cmColours, cmMouse, cmVideoMode, cmSaveDesktop})
+  for (CommandId c : {cmPrintAll, cmColours, cmMouse, cmVideoMode, cmSaveDesktop})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
 
   // The menu shows them greyed: in "Optionen" the colours, not the system information.

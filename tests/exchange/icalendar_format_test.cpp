@@ -162,12 +162,14 @@ TEST_F(IcsTest, TimesOfOtherProgramsBecomeLocalTime) {
       "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;TZID=America/New_York:20240310T180000\r\nSUMMARY:New York\r\nEND:VEVENT\r\n"
       "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20240310T180000\r\nSUMMARY:schwebend\r\nEND:VEVENT\r\n"
       "BEGIN:VEVENT\r\nUID:f\r\nDTSTART:20241231T233000Z\r\nSUMMARY:Silvester UTC\r\nEND:VEVENT\r\n"
-      "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20240101T000000Z\r\nSTATUS:CANCELLED\r\nSUMMARY:abgesagt\r\nEND:VEVENT\r\n");
+      "BEGIN:VEVENT\r\nUID:g\r\nDTSTART:20240101T000000Z\r\nSTATUS:CANCELLED\r\nSUMMARY:abgesagt\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:h\r\nDTSTART:20240105T139000\r\nSUMMARY:90 Minuten\r\nEND:VEVENT\r\n");
   Collected c = readIcs(text);
   ASSERT_FALSE(c.outcome.failed()) << c.outcome.faults[0];
   EXPECT_EQ(c.lines(), (std::vector<std::string>{"01.05.2024 --:-- ganztags", "15.01.2024 09:30 UTC Winter",
                                                  "15.07.2024 10:30 UTC Sommer", "10.03.2024 23:00 New York",
-                                                 "10.03.2024 18:00 schwebend", "01.01.2025 00:30 Silvester UTC"}));
+                                                 "10.03.2024 18:00 schwebend", "01.01.2025 00:30 Silvester UTC",
+                                                 "05.01.2024 14:30 90 Minuten"}));
   EXPECT_EQ(c.appointments[1].record.duration, 90);
   EXPECT_EQ(c.appointments[2].record.duration, 135);
 }
