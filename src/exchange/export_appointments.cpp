@@ -14,7 +14,7 @@
 #include "exchange/csv_format.h"
 #include "exchange/dbase_format.h"
 #include "exchange/exchange_dates.h"
-#include "exchange/exchange_hooks.h"
+#include "exchange/format_dialog.h"
 #include "exchange/icalendar_format.h"
 #include "exchange/note_transfer.h"
 #include "exchange/system_time_zone.h"
@@ -153,16 +153,6 @@ ExportResult exportFile(storage::AppointmentFile& source, std::string_view targe
     result.written = 0;
   }
   return result;
-}
-
-std::optional<ExportKind> askExportKind() {
-  const std::vector<std::string> entries{"~M~olvenda/Q7 (.TQ7)", "~d~Base       (.DBF)", "~A~SCII       (.TXT)",
-                                         "~i~Calendar   (.ICS)"};
-  static constexpr ExportKind kinds[] = {ExportKind::appointmentFile, ExportKind::dbase, ExportKind::commaSeparated,
-                                         ExportKind::icalendar};
-  int chosen = common::prompter().chooseWithLayout("Dateiformat:", "", entries, common::ChoiceLayout{29, 10, 0});
-  if (chosen < 0 || chosen >= 4) return std::nullopt;
-  return kinds[chosen];
 }
 
 void exportAppointments(appointments::AppointmentList& list) {

@@ -34,9 +34,6 @@ struct ExportResult {
 ExportResult exportFile(storage::AppointmentFile& source, std::string_view target, ExportKind kind,
                         calendar::DayNumber from = 0, calendar::DayNumber to = appointments::openEndDay);
 
-// "Dateiformat:": the kind for a name with another extension; nothing for "~Z~urück".
-std::optional<ExportKind> askExportKind();
-
 // The list window's "~E~xport" (cmExport): asks for the target ("Datei exportieren"),
 // confirms overwriting, tells the kind by the extension or asks, exports, reports.
 void exportAppointments(appointments::AppointmentList& source);
