@@ -507,8 +507,10 @@ bool EventReader::run(const ImportSink& sink) {
   const Period within = *period->value();
   CivilDate last;
   dateOfDay(within.second, last);
-  if (r.count <= 0) {
-    // UNTIL no later than the day after the period, so that libical stops there.
+  {
+    // UNTIL no later than the day after the period, so that libical stops there even
+    // for a rule that never finds a date (with COUNT too: the dates after the period
+    // are not wanted either).
     icaltimetype until = icaltime_null_time();
     until.year = last.year;
     until.month = last.month;
