@@ -5,6 +5,7 @@
 
 #include "exchange_support.h"
 #include "platform/cp437.h"
+#include "recurrence/rule_maker.h"
 #include "support/scoped_env.h"
 
 namespace exchange {
@@ -25,13 +26,8 @@ class IcsTest : public ::testing::Test {
 };
 
 recurrence::RecurrenceRule rule(K kind, int p1, int p2 = 0, int p3 = 0, int count = -1) {
-  recurrence::RecurrenceRule r;
-  r.calendarLetter = 'G';
+  recurrence::RecurrenceRule r = testing_rules::makeRule(kind, p1, p2, p3);
   r.count = static_cast<std::int16_t>(count);
-  r.kind = static_cast<std::uint8_t>(kind);
-  r.p1 = static_cast<std::int16_t>(p1);
-  r.p2 = static_cast<std::int16_t>(p2);
-  r.p3 = static_cast<std::int16_t>(p3);
   return r;
 }
 
