@@ -79,6 +79,7 @@ ExportResult exportWholeFile(storage::AppointmentFile& source, std::string_view 
   const std::string targetIndex = common::withExtension(target, ".TDX");
   if (!common::copyFile(source.dataName, target) || !common::copyFile(source.indexName, targetIndex)) {
     result.failed = true;
+    result.written = 0;
     return result;
   }
   platform::FileTime t;
