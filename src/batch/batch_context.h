@@ -31,5 +31,6 @@ int runHolidaysCommand(BatchContext& context, const BatchOptions& options);
 int runInfoCommand(BatchContext& context, const BatchOptions& options);
 int runImportCommand(BatchContext& context, const BatchOptions& options);
 int runExportCommand(BatchContext& context, const BatchOptions& options);
+int runRenderCommand(BatchContext& context, const BatchOptions& options);
 
 }  // namespace batch

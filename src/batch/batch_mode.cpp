@@ -67,6 +67,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
     case BatchCommand::info: code = runInfoCommand(context, options); break;
     case BatchCommand::importFile: code = runImportCommand(context, options); break;
     case BatchCommand::exportFile: code = runExportCommand(context, options); break;
+    case BatchCommand::render: code = runRenderCommand(context, options); break;
     default: break;
   }
   return finish(output, code);

@@ -21,12 +21,14 @@ constexpr CommandName commandNames[] = {
     {"--today", BatchCommand::today},     {"--list", BatchCommand::list},
     {"--holidays", BatchCommand::holidays}, {"--info", BatchCommand::info},
     {"--import", BatchCommand::importFile}, {"--export", BatchCommand::exportFile},
-    {"--version", BatchCommand::version}, {"--help", BatchCommand::help},
+    {"--render", BatchCommand::render},     {"--version", BatchCommand::version},
+    {"--help", BatchCommand::help},
 };
 
 bool takesFile(BatchCommand c) {
   return c == BatchCommand::today || c == BatchCommand::list || c == BatchCommand::holidays ||
-         c == BatchCommand::info || c == BatchCommand::importFile || c == BatchCommand::exportFile;
+         c == BatchCommand::info || c == BatchCommand::importFile || c == BatchCommand::exportFile ||
+         c == BatchCommand::render;
 }
 
 }  // namespace
@@ -93,10 +95,16 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
     } else if (o.command == BatchCommand::list && p == "--notes") {
       o.notes = true;
       ++i;
+    } else if (o.command == BatchCommand::render && (p == "--driver" || p == "--out")) {
+      std::string& into = p == "--driver" ? o.driverFile : o.outFile;
+      if (!value(into) || into.empty()) return {std::nullopt, invalid(p)};
     } else {
       return {std::nullopt, invalid(p)};
     }
   }
+  // The PDF goes into a file: a terminal cannot show it.
+  if (o.command == BatchCommand::render && (o.outFile.empty() || o.outFile == "-"))
+    return {std::nullopt, invalid(o.outFile.empty() ? "--out" : "--out -")};
   result.options = std::move(o);
   return result;
 }
@@ -123,6 +131,10 @@ std::string batchHelpText() {
       "      alle Feiertage des Jahres (* arbeitsfrei, - nur benannt)\n"
       "  molvenda --info <Kalenderdatei> [<Datum>]\n"
       "      Kalenderinformation zum Datum (ohne Angabe: heute)\n"
+      "  molvenda --render <Druckdatei> [--driver <Druckertreiber>] --out <Datei.pdf>\n"
+      "      Druckdaten (etwa LPT1.PRN) als PDF-Datei zeichnen, gelesen mit den Codes\n"
+      "      des Druckertreibers, der sie erzeugt hat (ohne Angabe: ESC/P, eingebaut);\n"
+      "      Rückgabewert 0 gezeichnet, 1 leere Druckdaten, 2 Fehler\n"
       "  molvenda --version      Programmversion\n"
       "  molvenda --help         Diesen Text anzeigen\n"
       "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"

@@ -3,7 +3,8 @@
 // [--notes] [--config FILE]", "--holidays CALENDAR [YEAR]", "--info CALENDAR [DATE]",
 // "--import FILE SOURCE [--from DATE] [--to DATE] [--config FILE]", "--export FILE
 // TARGET [--from DATE] [--to DATE] [--format tq7|txt|dbf|ics] [--config FILE]",
-// "--version", "--help". Parameters are CP437.
+// "--render STREAM [--driver FILE] --out FILE.pdf", "--version", "--help".
+// Parameters are CP437.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 namespace batch {
 
-enum class BatchCommand { today, list, holidays, info, importFile, exportFile, version, help };
+enum class BatchCommand { today, list, holidays, info, importFile, exportFile, render, version, help };
 
 struct BatchOptions {
   BatchCommand command = BatchCommand::help;
@@ -28,6 +29,8 @@ struct BatchOptions {
   std::string yearOrDate;  // --holidays YEAR, --info DATE; empty: today's
   std::string otherFile;   // --import SOURCE, --export TARGET
   std::string format;      // --export --format
+  std::string driverFile;  // --driver: a printer driver file (.Q7P)
+  std::string outFile;     // --out
 };
 
 struct BatchParse {
