@@ -41,6 +41,7 @@
 #include "printing/printer.h"
 #include "printing/printer_commands.h"
 #include "printing/printer_definition.h"
+#include "printing/render/stream_to_pdf.h"
 #include "recurrence/recurrence_dialogs.h"
 #include "storage/appointment_file.h"
 #include "storage/password_window.h"
@@ -210,6 +211,8 @@ void wirePrinting(MainApplication& application, StartupHooks& startup) {
   auto printer = std::make_shared<printing::Printer>();
   application.printer = printer;
   printer->channel.cancelRequested = printing::escapePressed;
+  // "pdf:" and the default LPT1: every job drawn with the driver it was printed with.
+  printer->channel.renderJob = printing::render::pdfJobRenderer(printer->driver);
   printer->channel.openPrinterChannel(printer->settings.portName);
   startup.loadPrinterDriver = [printer](std::string_view name) { return printing::loadDriverFile(*printer, name); };
   startup.loadPrinterDefinition = [printer](std::string_view name) {

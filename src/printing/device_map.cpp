@@ -19,6 +19,13 @@ std::string_view trimmed(std::string_view text) {
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool startsWithPdf(std::string_view value) {
+  if (value.size() < 4 || value[3] != ':') return false;
+  for (std::size_t i = 0; i < 3; ++i)
+    if ((value[i] | 0x20) != "pdf"[i]) return false;
+  return true;
+}
+
 // "pdf:..." and the like: a word of two or more letters and digits before the colon.
 // One letter is a drive ("C:\...").
 bool namesAKind(std::string_view value) {
@@ -52,6 +59,22 @@ DeviceMapping parseDeviceMapping(std::string_view device, std::string_view value
     m.target.hostPath = dir + "/" + std::string(device) + ".PRN";
     m.target.inUserDataDirectory = true;
     m.isDefault = true;
+    if (device == "LPT1") {
+      m.pdfDirectory = dir;
+      m.pdfInUserDataDirectory = true;
+    }
+    return m;
+  }
+  if (startsWithPdf(value)) {
+    const std::string_view directory = trimmed(value.substr(4));
+    if (directory.empty()) {
+      m.pdfDirectory = platform::userDirectory(platform::UserDirectory::data);
+      m.pdfInUserDataDirectory = true;
+    } else {
+      m.pdfDirectory = platform::hostPathOfSetting(std::string(directory));
+    }
+    while (m.pdfDirectory.size() > 1 && m.pdfDirectory.back() == '/') m.pdfDirectory.pop_back();
+    if (!m.pdfDirectory.empty()) m.kind = DeviceMapping::Kind::pdf;
     return m;
   }
   if (value.front() == '|') {

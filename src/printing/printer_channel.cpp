@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
+#include "platform/user_directories.h"
 
 namespace printing {
 namespace {
@@ -25,10 +29,15 @@ std::string commandText(const platform::PrinterTarget& target) {
 bool PrinterChannel::openPrinterChannel(std::string_view name) {
   closePrinterChannel();
   DeviceMapping mapping = portMapping(name);
-  if (mapping.kind != DeviceMapping::Kind::target || device_.open(mapping.target) != platform::dosOk) {
+  const bool renders = !mapping.pdfDirectory.empty() && renderJob;
+  if (mapping.kind == DeviceMapping::Kind::pdf) {
+    if (!renders) return false;
+  } else if (mapping.kind != DeviceMapping::Kind::target || device_.open(mapping.target) != platform::dosOk) {
     device_.close();
     return false;
   }
+  pdfOnly_ = mapping.kind == DeviceMapping::Kind::pdf;
+  rendering_ = renders;
   mapping_ = std::move(mapping);
   name_ = std::string(name);
   return true;
@@ -38,12 +47,25 @@ void PrinterChannel::closePrinterChannel() {
   device_.close();  // ends a job still running
   mapping_ = DeviceMapping{};
   name_.clear();
+  pdfOnly_ = rendering_ = pdfReady_ = false;
+  jobStream_.clear();
   if (jobState_ == JobState::running) jobState_ = JobState::failed;  // nothing more of it gets anywhere
 }
 
 void PrinterChannel::stopJob(JobState why) {
   jobState_ = why;
   device_.abandonJob();
+  jobStream_.clear();
+}
+
+// The directory the PDF files go to can take a new file.
+platform::DosError PrinterChannel::preparePdfDirectory() const {
+  if (mapping_.pdfInUserDataDirectory)
+    return platform::ensureUserDirectory(platform::UserDirectory::data).empty() ? platform::dosPathNotFound
+                                                                                : platform::dosOk;
+  struct stat st {};
+  if (::stat(mapping_.pdfDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return platform::dosPathNotFound;
+  return ::access(mapping_.pdfDirectory.c_str(), W_OK | X_OK) == 0 ? platform::dosOk : platform::dosAccessDenied;
 }
 
 bool PrinterChannel::printText(std::string_view bytes) {
@@ -54,12 +76,24 @@ bool PrinterChannel::printText(std::string_view bytes) {
     return false;
   }
   if (bytes.empty()) return true;
-  if (!device_.isOpen()) {
+  if (!isOpen()) {
     if (jobState_ == JobState::running) {
       stopJob(JobState::failed);
       tell(common::MessageKind::error, std::string("\x03" "Keine Druckausgabe mehr möglich!"_cp));
     }
     return false;
+  }
+  if (rendering_) {
+    if (!pdfReady_) {
+      const std::string directory = platform::hostNameToCp437(mapping_.pdfDirectory);
+      if (common::withRetry(directory, [this] { return preparePdfDirectory(); }) != platform::dosOk) {
+        if (jobState_ == JobState::running) stopJob(JobState::failed);
+        return false;
+      }
+      pdfReady_ = true;
+    }
+    jobStream_.append(bytes);
+    if (pdfOnly_) return true;
   }
   // The file-error dialog names the program of a command, else the port.
   const platform::PrinterTarget& target = device_.target();
@@ -96,18 +130,40 @@ bool PrinterChannel::restartLine(int margin) {
 
 void PrinterChannel::startJob() {
   if (jobState_ == JobState::running) finishJob();
+  jobStream_.clear();
+  pdfReady_ = false;
   jobStarted_ = true;
   jobState_ = JobState::running;
   headJustPrinted = false;
 }
 
+bool PrinterChannel::finishRendering(std::string_view stream) {
+  const RenderedJob r = renderJob(stream, mapping_.pdfDirectory, pdfOnly_);
+  // The default LPT1 keeps the bytes in its file, whatever became of the PDF.
+  std::string kept;
+  if (!pdfOnly_ && device_.form() == platform::PrinterDevice::Form::file)
+    kept = std::string("\r\x03" "Die Druckdaten stehen in der Datei\r\x03"_cp) +
+           platform::hostNameToCp437(device_.target().hostPath);
+  if (r.ok) {
+    tell(common::MessageKind::information,
+         std::string("\x03" "Der Ausdruck steht in der Datei\r\x03"_cp) + platform::hostNameToCp437(r.file));
+    return true;
+  }
+  tell(common::MessageKind::error, r.message + kept);
+  return false;
+}
+
 bool PrinterChannel::finishJob() {
   const JobState state = jobState_;
   jobState_ = JobState::none;
+  pdfReady_ = false;
+  const std::string stream = std::move(jobStream_);
+  jobStream_.clear();
   if (state == JobState::failed || state == JobState::cancelled) return false;
   const bool printed = device_.inJob();
   platform::ProgramEnd end;
   device_.endJob(end);
+  if (rendering_ && !stream.empty()) return finishRendering(stream);
   if (!printed) return true;  // nothing was sent, nothing to say
   switch (device_.form()) {
     case platform::PrinterDevice::Form::file:

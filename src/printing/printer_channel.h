@@ -5,6 +5,10 @@
 // they end up is the device map's business (device_map.h); opening waits for nothing
 // and creates, empties or starts nothing before the first byte of a job.
 //
+// A channel mapped to "pdf:" (and the default LPT1 beside its file) also keeps the
+// bytes of every job and has them drawn into a new PDF file at the job's end, by the
+// renderer the application installs (renderJob).
+//
 // A job ends early and at once on the first write that fails (after the file-error
 // dialog, when the user gives up) or when Esc is pressed (cancelRequested): that is
 // reported to the user right there, the part of the job already given to a program
@@ -21,6 +25,17 @@
 #include "printing/device_map.h"
 
 namespace printing {
+
+// What drawing a job into a PDF file gave.
+struct RenderedJob {
+  bool ok = false;
+  std::string file;     // the PDF file (host path)
+  std::string message;  // why not (CP437), when not ok
+};
+// Draws the bytes of a job into a new PDF file in the directory (a host path); with
+// keepStream the bytes are kept in that directory when the drawing fails.
+using JobRenderer =
+    std::function<RenderedJob(std::string_view stream, const std::string& directory, bool keepStream)>;
 
 class PrinterChannel {
  public:
@@ -41,7 +56,7 @@ class PrinterChannel {
   bool openPrinterChannel(std::string_view name);
   // Closes the channel (a job still running ends); errors are ignored.
   void closePrinterChannel();
-  bool isOpen() const { return device_.isOpen(); }
+  bool isOpen() const { return device_.isOpen() || pdfOnly_; }
   // The name it is open on (empty when closed) and where that name goes.
   const std::string& name() const { return name_; }
   const DeviceMapping& mapping() const { return mapping_; }
@@ -71,9 +86,14 @@ class PrinterChannel {
   // Asked now and then while a job runs; true stops the job (the application asks
   // whether Esc was pressed).
   std::function<bool()> cancelRequested;
+  // Draws the jobs of a channel that renders; set before the channel is opened.
+  // Without it a "pdf:" mapping cannot be opened and LPT1 prints only into its file.
+  JobRenderer renderJob;
 
  private:
   void stopJob(JobState why);
+  platform::DosError preparePdfDirectory() const;
+  bool finishRendering(std::string_view stream);
 
   platform::PrinterDevice device_;
   DeviceMapping mapping_;
@@ -81,6 +101,10 @@ class PrinterChannel {
   int leftMargin_ = 0;
   JobState jobState_ = JobState::none;
   bool jobStarted_ = false;
+  bool pdfOnly_ = false;      // "pdf:": no device, only the PDF files
+  bool rendering_ = false;    // the jobs are drawn into PDF files
+  bool pdfReady_ = false;     // the directory was found writable in this job
+  std::string jobStream_;     // the bytes of the job, to be drawn at its end
 };
 
 }  // namespace printing

@@ -77,7 +77,7 @@ TEST(DeviceMap, ValuesOfTheVariables) {
       {"|lp -d \"Büro Drucker\"", K::target, T::command, "", {"lp", "-d", std::string("Büro Drucker"_cp)}, false},
       {"|", K::invalid, T::command, "", {}, false},
       {"| ", K::invalid, T::command, "", {}, false},
-      {"pdf:/tmp/ausdrucke", K::unknownKind, T::path, "", {}, false},
+      {"pdf:/tmp/ausdrucke", K::pdf, T::path, "", {}, false},
       {"ipp2:drucker", K::unknownKind, T::path, "", {}, false},
   };
   for (const Case& c : cases) {
@@ -218,7 +218,7 @@ TEST_F(Devices, PortsThatCannotBeOpened) {
   ASSERT_EQ(::mkfifo(drive.host("fifo").c_str(), 0600), 0);
   support::ScopedEnv dir("MV4_LPT2", drive.host("ORDNER"));
   support::ScopedEnv fifo("MV4_LPT3", drive.host("fifo"));
-  support::ScopedEnv kind("MV4_COM1", "pdf:" + drive.host("ORDNER"));
+  support::ScopedEnv kind("MV4_COM1", "ipp:" + drive.host("ORDNER"));
   support::ScopedEnv empty("MV4_COM2", "|");
   const std::string names[] = {drive.dos("ORDNER"), drive.dos("NICHTDA\\X.PRN"), "Q:\\X.PRN",
                                "LPT2",              "LPT3",                     "COM1",

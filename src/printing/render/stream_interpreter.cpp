@@ -55,6 +55,10 @@ class Interpreter {
     std::size_t i = 0;
     while (i < stream_.size()) {
       const auto b = static_cast<std::uint8_t>(stream_[i]);
+      if (const std::size_t taken = pageLengthWithoutPrefix(i); taken > 0) {
+        i += taken;
+        continue;
+      }
       if (isControl(b)) {
         std::size_t taken = 0;
         switch (matchDriverCode(i, taken)) {
@@ -71,10 +75,6 @@ class Interpreter {
         }
         control(b, i);
         ++i;
-        continue;
-      }
-      if (const std::size_t taken = pageLengthWithoutPrefix(i); taken > 0) {
-        i += taken;
         continue;
       }
       strike(b);

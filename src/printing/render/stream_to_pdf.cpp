@@ -112,7 +112,7 @@ bool drawIntoTemporary(const Prepared& p, const std::string& directory, const st
   const int fd = createTemporary(directory, temporary);
   if (fd < 0) {
     message = std::string("Im Verzeichnis "_cp) + shown(directory) + " kann keine Datei angelegt werden: " +
-              errorText(errno, directory) + "!";
+              errorText(errno, temporary) + "!";
     return false;
   }
   int error = writePdf(p.reading, p.paper, *p.fonts, fd, title);
@@ -221,6 +221,13 @@ RenderResult renderStreamIntoDirectory(std::string_view stream, const PrinterDri
       p.result.message += "\r" + std::string("Die Druckdaten stehen in der Datei "_cp) + shown(p.result.file);
   }
   return p.result;
+}
+
+JobRenderer pdfJobRenderer(const PrinterDriver& driver) {
+  return [&driver](std::string_view stream, const std::string& directory, bool keepStream) {
+    const RenderResult r = renderStreamIntoDirectory(stream, driver, directory, keepStream);
+    return RenderedJob{r.status == Status::rendered, r.file, r.message};
+  };
 }
 
 }  // namespace printing::render

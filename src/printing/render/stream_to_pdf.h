@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "printing/printer_channel.h"
 #include "printing/printer_driver.h"
 #include "printing/render/paper_size.h"
 
@@ -54,5 +55,10 @@ RenderResult renderStreamToPdf(std::string_view stream, const PrinterDriver& dri
 RenderResult renderStreamIntoDirectory(std::string_view stream, const PrinterDriver& driver,
                                        const std::string& directory, bool keepStreamOnFailure,
                                        const RenderOptions& options = {});
+
+// What the printer channel draws its jobs with (PrinterChannel::renderJob): into the
+// directory as renderStreamIntoDirectory does, read with the codes `driver` holds at
+// the end of each job (the driver it was printed with).
+JobRenderer pdfJobRenderer(const PrinterDriver& driver);
 
 }  // namespace printing::render
