@@ -35,7 +35,9 @@ int runRenderCommand(BatchContext& context, const BatchOptions& options) {
   const printing::render::RenderResult r = printing::render::renderStreamToPdf(stream, driver, pdf);
   using Status = printing::render::RenderResult::Status;
   if (r.status == Status::rendered) return batchListed;
-  context.output.message(options.file + ": " + r.message);
+  // What is wrong with the stream names the file; the output's and the font's own messages say what they are about.
+  const bool aboutTheStream = r.status != Status::cannotWrite && r.status != Status::noFont;
+  context.output.message(aboutTheStream ? options.file + ": " + r.message : r.message);
   if (r.status == Status::notThisDriver)
     context.output.message(
         std::string("Den Druckertreiber, mit dem gedruckt wurde, nennt --driver <Druckertreiber>."_cp));

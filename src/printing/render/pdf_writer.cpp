@@ -67,10 +67,18 @@ class PageDrawer {
     cairo_set_source_rgb(cr_, ink, ink, ink);
 
     glyphs_.clear();
+    const unsigned long blank = fonts_.glyph(face, ' ');
+    int end = -1;  // where the last glyph ends, 1/120 inch
     for (std::size_t i = 0; i < count; ++i) {
-      const unsigned long glyph = fonts_.glyph(face, chars[i].code);
-      if (chars[i].code == ' ' || glyph == 0) continue;
-      glyphs_.push_back({glyph, chars[i].x * pointsPerUnit * scale_, baseline});
+      const PrintedChar& c = chars[i];
+      const unsigned long glyph = fonts_.glyph(face, c.code);
+      if (c.code == ' ' || glyph == 0) continue;
+      // Blanks fill the gap from the glyph before: glyphs that follow each other at
+      // their natural distance make a much shorter PDF than glyphs placed one by one.
+      if (end >= 0 && c.x > end && (c.x - end) % c.width == 0 && (c.x - end) / c.width <= 8)
+        for (int x = end; x < c.x; x += c.width) glyphs_.push_back({blank, x * pointsPerUnit * scale_, baseline});
+      glyphs_.push_back({glyph, c.x * pointsPerUnit * scale_, baseline});
+      end = c.x + c.width;
     }
     if (!glyphs_.empty()) {
       cairo_set_font_face(cr_, fonts_.face(face));
@@ -85,9 +93,14 @@ class PageDrawer {
     if (style.underline) {
       const double y = baseline + 0.35 * (top + height - baseline);
       const double thickness = std::max(0.5 * scale_, 0.05 * lineHeight);
-      for (std::size_t i = 0; i < count; ++i)
-        cairo_rectangle(cr_, chars[i].x * pointsPerUnit * scale_, y, chars[i].width * pointsPerUnit * scale_,
-                        thickness);
+      // One stroke for characters that follow each other.
+      for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count && chars[j].x == chars[j - 1].x + chars[j - 1].width) ++j;
+        const int from = chars[i].x, to = chars[j - 1].x + chars[j - 1].width;
+        cairo_rectangle(cr_, from * pointsPerUnit * scale_, y, (to - from) * pointsPerUnit * scale_, thickness);
+        i = j;
+      }
       cairo_fill(cr_);
     }
   }

@@ -133,8 +133,9 @@ class Interpreter {
 
   void setPageLength(std::uint8_t lines) {
     pageLength_ = lines;
-    page().length = pageLength();
-    if (line_ >= page().length) newPage();
+    // The lines already printed stay on this page; the next line feed ends it when the
+    // new length is shorter.
+    page().length = std::max(pageLength(), line_ + 1);
   }
 
   void setLeftMargin(std::uint8_t columns) {
@@ -205,11 +206,13 @@ class Interpreter {
 
   void newLine() {
     x_ = leftMargin_;
+    ++lineNumber_;
     if (++line_ >= page().length) newPage();
   }
 
   void newPage() {
     x_ = leftMargin_;
+    ++lineNumber_;
     line_ = 0;
     reading_.pages.emplace_back();
     page().length = pageLength();
@@ -224,17 +227,29 @@ class Interpreter {
     PrintedPage& p = page();
     if (p.lines.size() <= static_cast<std::size_t>(line_)) p.lines.resize(static_cast<std::size_t>(line_) + 1);
     PrintedLine& line = p.lines[static_cast<std::size_t>(line_)];
-    if (c.x < line.rightEdge && !overprint(line, c)) return;
+    Place& place = places_[static_cast<std::size_t>(c.x)];
+    if (place.line != lineNumber_) place = Place{lineNumber_, 0, {}};
+    if (place.count > 0 && !overprint(line, place, c)) return;
+    if (place.count < place.chars.size()) place.chars[place.count++] = static_cast<std::uint16_t>(line.chars.size());
     line.chars.push_back(c);
     line.rightEdge = std::max(line.rightEdge, c.x + c.width);
     reading_.widest = std::max(reading_.widest, line.rightEdge);
   }
 
+  // The characters struck at one place of the current line (up to four in each of
+  // the four widths), by their index in the line.
+  struct Place {
+    std::uint32_t line = 0;  // the place belongs to the current line when this is lineNumber_
+    std::size_t count = 0;
+    std::array<std::uint16_t, 4 * mostAtOnePlace> chars;
+  };
+
   // A character struck where others stand: false when it adds nothing.
-  static bool overprint(PrintedLine& line, const PrintedChar& c) {
+  static bool overprint(PrintedLine& line, const Place& place, const PrintedChar& c) {
     std::size_t there = 0;
-    for (PrintedChar& old : line.chars) {
-      if (old.x != c.x || old.width != c.width) continue;
+    for (std::size_t k = 0; k < place.count; ++k) {
+      PrintedChar& old = line.chars[place.chars[k]];
+      if (old.width != c.width) continue;
       if (old.code == c.code && old.style == c.style) return false;
       if (std::optional<std::uint8_t> both = overprintedBoxCharacter(old.code, c.code)) {
         old.code = *both;
@@ -262,6 +277,8 @@ class Interpreter {
   int leftMargin_ = 0;
   int x_ = 0;
   int line_ = 0;
+  std::uint32_t lineNumber_ = 1;  // counts every line of the stream
+  std::vector<Place> places_ = std::vector<Place>(widestLine);
 };
 
 }  // namespace
