@@ -73,7 +73,7 @@ class Interpreter {
           i += s.length;
           continue;
         }
-        control(b, i);
+        control(b);
         ++i;
         continue;
       }
@@ -175,7 +175,7 @@ class Interpreter {
     }
   }
 
-  void control(std::uint8_t b, std::size_t at) {
+  void control(std::uint8_t b) {
     switch (b) {
       case cr: x_ = leftMargin_; break;
       case lf: case vt: newLine(); break;
@@ -187,7 +187,7 @@ class Interpreter {
         if (next < widestLine) x_ = next;
         break;
       }
-      default: foreign(at, 1); break;
+      default: break;  // the printer ignores it: text may hold such bytes (CP437's glyphs 1-31)
     }
   }
 

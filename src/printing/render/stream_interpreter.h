@@ -23,8 +23,10 @@
 //     page, as on continuous paper;
 //   - every other byte from 32 up is a character of code page 437 (128-255 too: the
 //     printer is set to the PC character set); blanks are only kept when underlined.
-// Codes the driver does not send are stepped over whole (escape_sequences.h) and
-// counted as foreign; they print nothing and change nothing.
+// Escape sequences the driver does not send are stepped over whole
+// (escape_sequences.h) and counted as foreign; they print nothing and change nothing.
+// Other control bytes are passed over as the printer passes over them (a text may
+// hold them: code page 437 shows glyphs for 1-31).
 //
 // Characters printed over each other (after a carriage return or a backspace) stay
 // apart, both drawn; a character struck again on itself in the same style adds
@@ -89,7 +91,7 @@ struct StreamReading {
   std::vector<PrintedPage> pages;  // none for an empty stream
   // Where the stream does not fit the driver:
   bool startsWithInit = true;   // false: the driver has an init code and the stream does not begin with it
-  std::size_t foreignCodes = 0; // control bytes and escape sequences that are not the driver's codes
+  std::size_t foreignCodes = 0; // escape sequences that are not the driver's codes
   std::size_t firstForeignAt = 0;
   std::string firstForeign;     // that code as it is written: "ESC (", "SO"
   bool truncated = false;       // it ends inside a code, or without the driver's reset code

@@ -87,8 +87,11 @@ Prepared prepare(std::string_view stream, const PrinterDriver& driver, const Ren
   }
   const int defaultLines = static_cast<int>(p.paper.height * linesPerInch / 72.0);
   p.reading = interpretStream(stream, driver, defaultLines);
-  p.result = checked(p.reading, stream.size());
-  if (p.result.status != Status::rendered) return p;
+  if (options.checkStream) {
+    p.result = checked(p.reading, stream.size());
+    if (p.result.status != Status::rendered) return p;
+  }
+  p.result.status = Status::rendered;
   std::string why;
   p.fonts = PrinterFonts::find(why);
   if (p.fonts == nullptr) p.result = refused(Status::noFont, why);
@@ -225,7 +228,9 @@ RenderResult renderStreamIntoDirectory(std::string_view stream, const PrinterDri
 
 JobRenderer pdfJobRenderer(const PrinterDriver& driver) {
   return [&driver](std::string_view stream, const std::string& directory, bool keepStream) {
-    const RenderResult r = renderStreamIntoDirectory(stream, driver, directory, keepStream);
+    RenderOptions options;
+    options.checkStream = false;
+    const RenderResult r = renderStreamIntoDirectory(stream, driver, directory, keepStream, options);
     return RenderedJob{r.status == Status::rendered, r.file, r.message};
   };
 }

@@ -5,11 +5,13 @@
 //         printing::render::renderStreamToPdf(streamBytes, printer.driver, "/home/anna/jahr.pdf");
 //     if (r.status != RenderResult::Status::rendered) tell(r.message);
 //
-// Only a stream that its driver can have made is drawn: it begins with the driver's
-// init code and ends with its reset code (where the driver has them) and holds no
-// control code the driver does not send. Anything else (a stream of another driver,
-// a cut-off one, bytes that are no printer stream) is refused with a message that
-// says why and where. The PDF is written under a temporary name beside the file and
+// A stream from outside (a print file) is only drawn when its driver can have made
+// it: it begins with the driver's init code and ends with its reset code (where the
+// driver has them) and holds no escape sequence the driver does not send. Anything
+// else (a stream of another driver, a cut-off one, bytes that are no printer stream)
+// is refused with a message that says why and where. A print job's own stream is
+// drawn as it is (checkStream off): an escape byte in a printed text (CP437's "←")
+// must not cost the printout. The PDF is written under a temporary name beside the file and
 // renamed when it is complete, so a failure never leaves a half-written file under the
 // file's name and an existing file stays as it was.
 #pragma once
@@ -41,6 +43,7 @@ struct RenderResult {
 
 struct RenderOptions {
   std::optional<PaperSize> paper;  // the locale's (LC_PAPER) when not set
+  bool checkStream = true;         // refuse a stream that does not fit its driver
 };
 
 // Draws the stream into the file (a host path), replacing a file of that name.
@@ -57,8 +60,8 @@ RenderResult renderStreamIntoDirectory(std::string_view stream, const PrinterDri
                                        const RenderOptions& options = {});
 
 // What the printer channel draws its jobs with (PrinterChannel::renderJob): into the
-// directory as renderStreamIntoDirectory does, read with the codes `driver` holds at
-// the end of each job (the driver it was printed with).
+// directory as renderStreamIntoDirectory does, without checkStream, read with the
+// codes `driver` holds at the end of each job (the driver it was printed with).
 JobRenderer pdfJobRenderer(const PrinterDriver& driver);
 
 }  // namespace printing::render

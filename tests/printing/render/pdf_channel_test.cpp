@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "printing/printer.h"
 #include "printing/render/stream_to_pdf.h"
 #include "support/scoped_env.h"
+#include "support/small_drive.h"
 #include "support/temp_drive.h"
 
 namespace printing {
@@ -158,18 +160,35 @@ TEST_F(PdfChannel, ACancelledJobDrawsNothing) {
   EXPECT_THAT(messages(), ElementsAre(std::string("\x03" "Druckvorgang abgebrochen!"_cp)));
 }
 
-TEST_F(PdfChannel, AJobThatCannotBeDrawnKeepsItsBytes) {
+TEST_F(PdfChannel, AnArrowInTheTextDoesNotCostThePrintout) {
+  // "←" is the escape byte in code page 437: the printer reads a command there, the
+  // drawing steps over it, and the job is drawn all the same.
   ASSERT_TRUE(printer.channel.openPrinterChannel("LPT2"));
+  ASSERT_TRUE(job(std::string("Termin ← verschoben"_cp)));
+  EXPECT_EQ(pdfInfo(drive.host("aus/ausdruck-2027-01-05-143012.pdf"), "Pages"), "1");
+}
+
+TEST_F(PdfChannel, AJobThatCannotBeDrawnKeepsItsBytes) {
+  // A nearly full disk: one page of 4 KB left, room for the job's bytes, not for a PDF
+  // (its font alone takes more).
+  support::SmallDrive small(64 * 1024);
+  if (!small.available()) GTEST_SKIP() << small.reason();
+  {
+    std::ofstream filler(small.hostRoot() + "/voll");
+    filler << std::string(60 * 1024, 'x');
+  }
+  support::ScopedEnv lpt3("MV4_LPT3", "pdf:" + small.hostRoot());
+  ASSERT_TRUE(printer.channel.openPrinterChannel("LPT3"));
   ASSERT_TRUE(printer.beginPrintJob(true, true, 72, 0, 0));
-  ASSERT_TRUE(printer.channel.printLine("Text"));
-  // A driver without codes at the end: the job's ESC codes are foreign to it.
-  printer.driver = PrinterDriver{};
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(printer.channel.printLine("Zeile " + std::to_string(i)));
+  ASSERT_TRUE(printer.channel.printLine(std::string("╔═╗"_cp)));
   EXPECT_FALSE(printer.endPrintJob());
-  const std::string kept = drive.host("aus/ausdruck-2027-01-05-143012.prn");
-  EXPECT_EQ(filesIn(drive.host("aus")), std::vector<std::string>{"ausdruck-2027-01-05-143012.prn"});
-  EXPECT_THAT(readFile(kept), HasSubstr("Text\r\n"));
+  const std::string kept = small.hostRoot() + "/ausdruck-2027-01-05-143012.prn";
+  EXPECT_EQ(filesIn(small.hostRoot()), (std::vector<std::string>{"ausdruck-2027-01-05-143012.prn", "voll"}));
+  EXPECT_THAT(readFile(kept), HasSubstr("Zeile 19"));
   ASSERT_EQ(script.questions().size(), 1u);
   EXPECT_EQ(script.questions()[0].kind, common::MessageKind::error);
+  EXPECT_THAT(script.questions()[0].text, HasSubstr("Die PDF-Datei kann nicht geschrieben werden"));
   EXPECT_THAT(script.questions()[0].text, HasSubstr("Die Druckdaten stehen in der Datei " + kept));
 }
 

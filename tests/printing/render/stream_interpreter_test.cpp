@@ -112,6 +112,7 @@ TEST(StreamInterpreter, EachCodeGivesItsCells) {
       {"tab to the next eighth column", "A\tB", {"0.0.0 A", "0.0.96 B"}},
       {"blanks print nothing", "A  B", {"0.0.0 A", "0.0.36 B"}},
       {"code page 437 above 127", std::string("äß"_cp), {"0.0.0 #132", "0.0.12 #225"}},
+      {"other control bytes print nothing", "A" + b({0, 1, 14, 127}) + "B", {"0.0.0 A", "0.0.12 B"}},
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,8 +217,6 @@ TEST(StreamInterpreter, ForeignCodesAreSteppedOverByTheirLengths) {
       {"an unknown command byte", builtInDriver(), esc + "~", "ESC ~"},
       {"ESC/P2 in a stream read as Proprinter", proprinterDriver(), esc + "X" + b({5, 80}), "ESC X"},
       {"the Proprinter's next characters printed as they are", proprinterDriver(), esc + "\\" + b({2, 0}) + "xy", "ESC \\"},
-      {"a control byte", builtInDriver(), b({14}), "SO"},
-      {"NUL", builtInDriver(), b({0}), "NUL"},
   };
   for (const ForeignCase& c : cases) {
     SCOPED_TRACE(c.what);

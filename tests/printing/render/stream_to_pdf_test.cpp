@@ -194,6 +194,18 @@ TEST_F(RenderToPdf, AStreamThatDoesNotFitItsDriverIsRefused) {
   }
 }
 
+// A print job's own stream is drawn without those checks: what does not fit is
+// stepped over.
+TEST_F(RenderToPdf, WithoutTheChecksAnyStreamIsDrawn) {
+  RenderOptions unchecked{a4Paper()};
+  unchecked.checkStream = false;
+  const std::string stream = "Termin " + on('(') + "t" + std::string("\x03\x00\x01\x01\x00", 5) + "verschoben";
+  const RenderResult r = renderStreamToPdf(stream, builtInDriver(), path("frei.pdf"), unchecked);
+  ASSERT_EQ(r.status, Status::rendered) << r.message;
+  EXPECT_THAT(commandOutput("pdftotext '" + path("frei.pdf") + "' -"), HasSubstr("Termin verschoben"));
+  EXPECT_EQ(renderStreamToPdf("", builtInDriver(), path("leer.pdf"), unchecked).status, Status::nothingToPrint);
+}
+
 TEST_F(RenderToPdf, AFileThatCannotBeWrittenLeavesNothingBehind) {
   std::ofstream(path("datei")) << "kein Verzeichnis";
   for (const std::string& target : {path("fehlt/jahr.pdf"), path("datei/jahr.pdf")}) {
