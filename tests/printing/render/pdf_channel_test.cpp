@@ -38,8 +38,11 @@ std::vector<std::string> filesIn(const std::string& dir) {
   return names;
 }
 
-std::string printedIn(const std::string& file) {
-  return std::string("\x03" "Der Ausdruck steht in der Datei\r\x03"_cp) + file;
+// A message with this text.
+auto said(const std::string& text) { return ::testing::Field(&common::Question::text, text); }
+
+auto printedIn(const std::string& file) {
+  return said(std::string("\x03" "Der Ausdruck steht in der Datei\r\x03"_cp) + file);
 }
 
 TEST(PdfMapping, ValuesThatDrawIntoPdfFiles) {
@@ -84,12 +87,6 @@ class PdfChannel : public ::testing::Test {
     bool ok = printer.beginPrintJob(true, true, 72, 5, 2) && printer.channel.printLine(text);
     return printer.endPrintJob() && ok;
   }
-  std::vector<std::string> messages() const {
-    std::vector<std::string> out;
-    for (const common::Question& q : script.questions()) out.push_back(q.text);
-    return out;
-  }
-
   support::TempDrive drive;
   support::ScopedEnv data{"XDG_DATA_HOME", drive.host("data")};
   support::ScopedEnv lpt1{"MV4_LPT1", nullptr};
@@ -107,7 +104,7 @@ TEST_F(PdfChannel, EveryJobBecomesANewPdfFileNamedAtItsEnd) {
   ASSERT_TRUE(job("Zweiter Ausdruck"));
   const std::string first = drive.host("aus/ausdruck-2027-01-05-143012.pdf");
   const std::string second = drive.host("aus/ausdruck-2027-01-05-143012-2.pdf");
-  EXPECT_THAT(messages(), ElementsAre(printedIn(first), printedIn(second)));
+  EXPECT_THAT(script.questions(), ElementsAre(printedIn(first), printedIn(second)));
   EXPECT_EQ(filesIn(drive.host("aus")),
             (std::vector<std::string>{"ausdruck-2027-01-05-143012-2.pdf", "ausdruck-2027-01-05-143012.pdf"}));
   EXPECT_EQ(pdfInfo(first, "Pages"), "1");
@@ -121,7 +118,7 @@ TEST_F(PdfChannel, AnUnmappedLpt1KeepsItsFileAndDrawsAPdfBesideIt) {
   ASSERT_TRUE(job("Seite 1"));
   const std::string dir = drive.host("data") + "/molvenda";
   EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"LPT1.PRN", "ausdruck-2027-01-05-143012.pdf"}));
-  EXPECT_THAT(messages(), ElementsAre(printedIn(dir + "/ausdruck-2027-01-05-143012.pdf")));
+  EXPECT_THAT(script.questions(), ElementsAre(printedIn(dir + "/ausdruck-2027-01-05-143012.pdf")));
   EXPECT_THAT(readFile(dir + "/LPT1.PRN"), HasSubstr("Seite 1"));
   EXPECT_EQ(pdfInfo(dir + "/ausdruck-2027-01-05-143012.pdf", "Pages"), "1");
 
@@ -157,7 +154,7 @@ TEST_F(PdfChannel, ACancelledJobDrawsNothing) {
   EXPECT_FALSE(printer.channel.printLine("Rest"));
   EXPECT_FALSE(printer.endPrintJob());
   EXPECT_TRUE(filesIn(drive.host("aus")).empty());
-  EXPECT_THAT(messages(), ElementsAre(std::string("\x03" "Druckvorgang abgebrochen!"_cp)));
+  EXPECT_THAT(script.questions(), ElementsAre(said(std::string("\x03" "Druckvorgang abgebrochen!"_cp))));
 }
 
 TEST_F(PdfChannel, AnArrowInTheTextDoesNotCostThePrintout) {
