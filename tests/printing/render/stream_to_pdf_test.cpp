@@ -206,6 +206,20 @@ TEST_F(RenderToPdf, WithoutTheChecksAnyStreamIsDrawn) {
   EXPECT_EQ(renderStreamToPdf("", builtInDriver(), path("leer.pdf"), unchecked).status, Status::nothingToPrint);
 }
 
+TEST_F(RenderToPdf, RandomBytesWithoutTheChecksStillGiveAPdfAReaderOpens) {
+  RenderOptions unchecked{a4Paper()};
+  unchecked.checkStream = false;
+  std::mt19937 random(1818);
+  for (int i = 0; i < 8; ++i) {
+    std::string bytes(2000 + 1000 * i, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    const std::string file = path("zufall" + std::to_string(i) + ".pdf");
+    const RenderResult r = renderStreamToPdf(bytes, builtInDriver(), file, unchecked);
+    ASSERT_EQ(r.status, Status::rendered) << r.message;
+    EXPECT_EQ(pdfInfo(file, "Pages"), std::to_string(r.pages)) << i;
+  }
+}
+
 TEST_F(RenderToPdf, AFileThatCannotBeWrittenLeavesNothingBehind) {
   std::ofstream(path("datei")) << "kein Verzeichnis";
   for (const std::string& target : {path("fehlt/jahr.pdf"), path("datei/jahr.pdf")}) {
