@@ -45,7 +45,6 @@ std::set<Command> commandsNotYetBuilt() {
   return {
       // Printing: the print jobs.
       cmPrintYearCalendar,
-      cmPrintDailyOverview,
       cmPrintMarked,
       cmPrintAll,
       // Desktop file, colours, mouse and video mode.

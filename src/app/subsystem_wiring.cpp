@@ -36,6 +36,7 @@
 #include "exchange/export_appointments.h"
 #include "exchange/import_appointments.h"
 #include "platform/dos_file.h"
+#include "printing/daily_overview_command.h"
 #include "printing/print_cancel.h"
 #include "printing/print_settings_dialogs.h"
 #include "printing/printer.h"
@@ -339,6 +340,14 @@ void wireExchange(MainApplication& application) {
   application.atDestruction.push_back([] { exchange::exchangeHooks() = exchange::ExchangeHooks{}; });
 }
 
+// The daily overview's "~D~rucken", over the loaded appointment files.
+void wireDailyOverviewPrinting(MainApplication& application) {
+  std::shared_ptr<printing::Printer> printer = application.printer;
+  application.commandHandlers[cmPrintDailyOverview] = [printer, &application] {
+    printing::printDailyOverviewCommand(*printer, application.calendars);
+  };
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -368,6 +377,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wirePrinting(application, startup);
   wireHelp(application);
   wireExchange(application);
+  wireDailyOverviewPrinting(application);
 }
 
 }  // namespace app

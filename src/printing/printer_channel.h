@@ -78,6 +78,12 @@ class PrinterChannel {
   // the program failed). True when the job ran through.
   bool finishJob();
   JobState jobState() const { return jobState_; }
+  // Stops the running job as failed when something else than a write failed (a file
+  // the job prints from could not be read): what it sent is taken back where that can
+  // be done, and every later write of the job returns false.
+  void abandonJob() {
+    if (jobState_ == JobState::running) stopJob(JobState::failed);
+  }
   // True once any job was started since the program began.
   bool jobStarted() const { return jobStarted_; }
 

@@ -291,8 +291,9 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   app->hooks.listNotEmpty = [](View*) { return true; };
   app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
   play();
-  for (CommandId c : {cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
+  for (CommandId c : {cmPrintYearCalendar, cmPrintMarked, cmPrintAll})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
+  EXPECT_TRUE(View::commandEnabled(cmPrintDailyOverview)) << "the daily overview is built";
   EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";
   for (CommandId c : {cmMonthTimes, cmMonthCount, cmEditWeekdays, cmEditHolidays, cmEditMonths, cmEditWeekend, cmImport,
                       cmExport})

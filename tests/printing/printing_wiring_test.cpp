@@ -55,7 +55,7 @@ TEST_F(PrintingWiring, TheChannelIsOpenOnLpt1AndNothingIsCreated) {
   EXPECT_FALSE(std::filesystem::exists(work.host("data")));
 }
 
-TEST_F(PrintingWiring, SettingsCommandsAreOnAndThePrintJobsStillGreyed) {
+TEST_F(PrintingWiring, SettingsCommandsAndTheDailyOverviewAreOnTheOtherPrintJobsStillGreyed) {
   for (CommandId c : {cmPrinterDriver, cmPrinterPort, cmLoadPrintSettings, cmSavePrintSettings, cmYearLayout,
                       cmYearWeeksMonths, cmYearHolidays, cmDailyPeriod, cmDailyFormat, cmDailyLayout, cmDailyHead,
                       cmDailyHeadAttributes, cmDailyInfoFirst, cmDailyInfoOther, cmDailyInfoFirstAttributes,
@@ -63,8 +63,10 @@ TEST_F(PrintingWiring, SettingsCommandsAreOnAndThePrintJobsStillGreyed) {
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c;
     EXPECT_TRUE(app->commandHandlers.count(c) == 1 && app->commandHandlers[c]) << c;
   }
-  for (CommandId c : {cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
+  for (CommandId c : {cmPrintYearCalendar, cmPrintMarked, cmPrintAll})
     EXPECT_EQ(app->notYetBuilt.count(c), 1u) << c;
+  EXPECT_EQ(app->notYetBuilt.count(cmPrintDailyOverview), 0u);
+  EXPECT_TRUE(app->commandHandlers.count(cmPrintDailyOverview) == 1 && app->commandHandlers[cmPrintDailyOverview]);
 }
 
 TEST_F(PrintingWiring, TheCommandsOpenTheirDialogs) {
