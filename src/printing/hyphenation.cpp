@@ -88,6 +88,23 @@ bool isVowel(Byte c) {
 }
 bool isConsonant(Byte c) { return isLetter(c) && !isVowel(c); }
 
+// A list's words, in their order.
+struct WordList {
+  explicit WordList(std::string_view list) {
+    for (std::size_t begin = 0; begin < list.size();) {
+      std::size_t end = list.find(' ', begin);
+      if (end == std::string_view::npos) end = list.size();
+      words.push_back(list.substr(begin, end - begin));
+      begin = end + 1;
+    }
+  }
+  std::vector<std::string_view> words;
+};
+
+const WordList wordsA{listA}, wordsB{listB}, wordsC{listC}, wordsD{listD}, wordsE{listE}, wordsF{listF},
+    wordsG{listG}, wordsH{listH}, wordsI{listI}, wordsJ{listJ}, wordsK{listK}, wordsL{listL}, wordsM{listM},
+    wordsN{listN}, wordsO{listO};
+
 // The upper-cased text with 1-based positions; 0 outside it.
 class Letters {
  public:
@@ -102,16 +119,11 @@ class Letters {
     return true;
   }
   // The length of the list word that matches at the position, 0 for none.
-  int match(std::string_view list, int position) const {
+  int match(const WordList& list, int position) const {
     const Byte here = at(position);
-    std::size_t begin = 0;
-    while (begin < list.size()) {
-      std::size_t end = list.find(' ', begin);
-      if (end == std::string_view::npos) end = list.size();
-      const std::string_view word = list.substr(begin, end - begin);
+    for (std::string_view word : list.words) {
       if (static_cast<Byte>(word.front()) > here) return 0;
       if (standsAt(word, position)) return static_cast<int>(word.size());
-      begin = end + 1;
     }
     return 0;
   }
@@ -142,9 +154,9 @@ class Run {
       while (isVowel(w_.at(j))) ++j;
       const int vowels = j - k;
       if (vowels >= 2) {
-        if (w_.match(listI, k) != 0 && w_.at(k - 1) != 'Q')
+        if (w_.match(wordsI, k) != 0 && w_.at(k - 1) != 'Q')
           addBreak(k + 1);
-        else if (vowels >= 3 && w_.match(listH, k) != 0)
+        else if (vowels >= 3 && w_.match(wordsH, k) != 0)
           addBreak(k + 2);
       }
       k = j;
@@ -155,8 +167,8 @@ class Run {
 
  private:
   bool syllableCanStart(int b) const {
-    if ((isVowel(w_.at(b)) || isVowel(w_.at(b + 1))) && w_.match(listO, b) == 0) return true;
-    const int cluster = w_.match(listJ, b);
+    if ((isVowel(w_.at(b)) || isVowel(w_.at(b + 1))) && w_.match(wordsO, b) == 0) return true;
+    const int cluster = w_.match(wordsJ, b);
     return cluster != 0 && isVowel(w_.at(b + cluster)) && w_.at(b - 1) != 'C';
   }
 
@@ -176,18 +188,18 @@ class Run {
   }
 
   void splitPrefixes(int& j) {
-    if (w_.match(listA, j) != 0) return;
+    if (w_.match(wordsA, j) != 0) return;
     for (int round = 0; round < 2; ++round)
-      if (int length = w_.match(listB, j); length != 0) splitOff(j, length);
-    if (int length = w_.match(listC, j); length != 0 && w_.at(j + length) != 'E') {
+      if (int length = w_.match(wordsB, j); length != 0) splitOff(j, length);
+    if (int length = w_.match(wordsC, j); length != 0 && w_.at(j + length) != 'E') {
       splitOff(j, length);
       return;
     }
     struct Fixed {
-      std::string_view list;
+      const WordList& list;
       int length;
     };
-    for (const Fixed& f : {Fixed{listD, 5}, Fixed{listE, 4}, Fixed{listF, 3}, Fixed{listG, 2}}) {
+    for (const Fixed& f : {Fixed{wordsD, 5}, Fixed{wordsE, 4}, Fixed{wordsF, 3}, Fixed{wordsG, 2}}) {
       if (w_.match(f.list, j) != 0) {
         splitOff(j, f.length);
         return;
@@ -199,10 +211,10 @@ class Run {
   void divideConsonants(int k) {
     int limit = k;
     while (k < e_ && !syllableCanStart(k)) ++k;
-    limit += w_.match(listK, limit);
+    limit += w_.match(wordsK, limit);
     if (k < limit) {
       for (int i = k; i <= limit; ++i) {
-        if (w_.match(listM, i) != 0 || (attempted_ && w_.match(listL, i - 4) != 0) || w_.match(listN, i) != 0) {
+        if (w_.match(wordsM, i) != 0 || (attempted_ && w_.match(wordsL, i - 4) != 0) || w_.match(wordsN, i) != 0) {
           k = i;
           break;
         }

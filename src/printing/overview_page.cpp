@@ -39,6 +39,21 @@ int widthOf(const std::string& text, PrintAttributes attributes) {
   return (attributes & attrWide) != 0 ? 2 * n : n;
 }
 
+// The lines items are expected to take when laid out from `column` on: an item that
+// would pass `room` starts the next line.
+int linesOfItems(const std::vector<OverviewItem>& items, int column, int room) {
+  int lines = 1;
+  for (const OverviewItem& it : items) {
+    if (it.width + column > room) {
+      ++lines;
+      column = it.width;
+    } else {
+      column += it.width;
+    }
+  }
+  return lines;
+}
+
 OverviewItem item(std::string text, PrintAttributes attributes) {
   if (text.size() > longestItem) text.resize(longestItem);
   const int width = widthOf(text, attributes);
@@ -58,13 +73,13 @@ bool OverviewPage::startJob() {
 
 // ---- lines and pages
 
-bool OverviewPage::endLine(DayNumber day) {
-  if (!printer_.channel.printLine("")) return false;
+bool OverviewPage::endLine(std::string_view text, DayNumber day) {
+  if (!printer_.channel.printLine(text)) return false;
   ++lines_;
   return pageEnd(day);
 }
 
-bool OverviewPage::newLine(DayNumber day) { return endLine(day); }
+bool OverviewPage::newLine(DayNumber day) { return endLine("", day); }
 
 bool OverviewPage::pageEnd(DayNumber day) {
   if (lines_ <= s_.overviewLinesPerPage - s_.overviewBottomMargin) return true;
@@ -90,7 +105,7 @@ bool OverviewPage::printRule(std::uint8_t kind, PrintAttributes attributes, int 
   const int count = width - indent - s_.overviewLeftMargin;
   if (count > 0) text.append(static_cast<std::size_t>(count), ruleCharacters[kind]);
   text += codes.end;
-  return printer_.channel.printText(text) && newLine(day);
+  return endLine(text, day);
 }
 
 bool OverviewPage::sendItem(const OverviewItem& it) {
@@ -154,26 +169,20 @@ bool OverviewPage::printHead(DayNumber day) {
 
   const std::vector<OverviewItem> items = headItems(day);
   const int perLine = s_.overviewCharsPerLine;
-  int needed = 1;
-  int column = 0;
-  for (const OverviewItem& it : items) {
-    if (it.width + column > perLine) {
-      ++needed;
-      column = it.width;
-    } else {
-      column += it.width;
-    }
-  }
+  int needed = linesOfItems(items, 0, perLine);
   if (!items.empty()) ++needed;
   needed += s_.headBlankLines;
   if (isRule(s_.headLineKind)) ++needed;
   linesNeeded = needed;
-  if (lines_ + needed >= s_.overviewLinesPerPage - 4 && lines_ != s_.overviewTopMargin && !newPage()) return false;
+  // Continuous paper gets no form feed: the head then starts where it is.
+  if (s_.overviewPageFeed != feedNone && lines_ + needed >= s_.overviewLinesPerPage - 4 &&
+      lines_ != s_.overviewTopMargin && !newPage())
+    return false;
 
-  column = 0;
+  int column = 0;
   for (const OverviewItem& it : items) {
     if (it.width + column > perLine) {
-      if (!endLine(calendar::noDate)) return false;
+      if (!endLine("", calendar::noDate)) return false;
       column = 0;
     }
     if (!sendItem(it)) return false;
@@ -252,18 +261,7 @@ std::vector<OverviewItem> OverviewPage::dayItems(const CalendarDefinition& c, Da
 }
 
 int OverviewPage::dateLineLines(const std::vector<OverviewItem>& items) const {
-  const int room = s_.overviewCharsPerLine - s_.overviewLeftMargin;
-  int lines = 1;
-  int column = 4;  // the day in front
-  for (const OverviewItem& it : items) {
-    if (it.width + column > room) {
-      ++lines;
-      column = it.width;
-    } else {
-      column += it.width;
-    }
-  }
-  return lines;
+  return linesOfItems(items, 4, s_.overviewCharsPerLine - s_.overviewLeftMargin);  // after the day in front
 }
 
 int OverviewPage::dayLinesEstimate(DayNumber day) const {
@@ -348,7 +346,7 @@ bool OverviewPage::printParagraph(std::string text, DayNumber day, bool hasTime)
   while (!text.empty()) {
     std::string line = takeLine(text, width, hyphenation);
     if (s_.justify != 0 && !text.empty()) justifyLine(line, width);
-    if (!printer_.channel.printText(line) || !newLine(day)) return false;
+    if (!endLine(line, day)) return false;
   }
   return true;
 }
@@ -358,7 +356,7 @@ bool OverviewPage::printNote(std::string_view noteText, const std::function<std:
   const int indent = s_.leftIndent + s_.overviewLeftMargin;
   const NoteFormat format{s_.overviewCharsPerLine - indent, s_.hyphenation != 0, s_.justify != 0};
   return setNoteText(noteText, format, expand, [&](std::string_view piece) {
-    return printer_.channel.printText(piece) && newLine(day) && printer_.channel.restartLine(indent);
+    return endLine(piece, day) && printer_.channel.restartLine(indent);
   });
 }
 

@@ -119,7 +119,8 @@ class OverviewPage {
                  calendar::DayNumber day);
 
  private:
-  bool endLine(calendar::DayNumber day);
+  // Prints the text and ends its line (as printText and newLine do).
+  bool endLine(std::string_view text, calendar::DayNumber day);
   bool sendItem(const OverviewItem& item);
   bool weekStartsOn(const calendar::CalendarDefinition& c, calendar::DayNumber day) const;
 

@@ -112,12 +112,13 @@ bool PrinterChannel::printText(std::string_view bytes) {
 }
 
 bool PrinterChannel::printLine(std::string_view text) {
+  // The line end and the blanks of the margin go out in one write: a job prints tens
+  // of thousands of lines.
   std::string line(text);
   line += "\r\n";
+  line.append(static_cast<std::size_t>(leftMargin_), ' ');
   if (!printText(line)) return false;
   headJustPrinted = false;
-  for (int i = 0; i < leftMargin_; ++i)
-    if (!printText(" ")) return false;
   return true;
 }
 

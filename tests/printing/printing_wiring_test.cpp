@@ -11,11 +11,13 @@
 #include "app/platform_hooks.h"
 #include "app/startup.h"
 #include "app/subsystem_wiring.h"
+#include "calendar/gregorian_calendar.h"
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
 #include "printing/driver_file.h"
 #include "printing/printer.h"
 #include "printing/printer_definition.h"
+#include "support/host_files.h"
 #include "support/scoped_env.h"
 
 namespace app::testing {
@@ -133,6 +135,27 @@ TEST_F(PrintingWiring, DriverOfTheConfigurationFile) {
   EXPECT_EQ(app->printer->settings.driverFileName, "");
   ASSERT_EQ(script.questions().size(), 1u);
   EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
+}
+
+TEST_F(PrintingWiring, TheDailyOverviewPrintsIntoThePort) {
+  auto c = std::make_unique<calendar::GregorianCalendar>();
+  c->makeEmptyDefinition();
+  c->setCurrentDate(5, 1, 2024);
+  app->calendars.addCalendar(std::move(c));
+  printing::Printer& printer = *app->printer;
+  ASSERT_TRUE(printer.channel.openPrinterChannel(work.dos("TAG.PRN")));
+  printer.driver = printing::PrinterDriver{};  // no control codes
+  printer.settings.mainItems = 0;
+  printer.settings.headAtPageStart = 0;
+  printer.settings.overviewTopMargin = 0;
+  printer.settings.overviewLeftMargin = 0;
+  printer.settings.dayBlankLines = 0;
+  printer.settings.bottomLineKind = printing::lineNone;
+  command(cmPrintDailyOverview);
+  EXPECT_EQ(support::readHostFile(work.host("TAG.PRN")), "\r 5. \r\n");
+  EXPECT_EQ(printer.settings.overviewFrom, app->calendars.mainCalendar()->currentDate());
+  ASSERT_FALSE(script.questions().empty());
+  EXPECT_THAT(script.questions().back().text, HasSubstr("Der Ausdruck steht in der Datei"));
 }
 
 }  // namespace
