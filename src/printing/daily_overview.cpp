@@ -84,7 +84,7 @@ class DailyOverview {
     const bool withNotes = s_.insertNotes != 0;
     texts_.clear();
     if (withAppointments)
-      for (std::size_t i = 0; i < list.size(); ++i) texts_.push_back(shownText(list.at(i)));
+      for (std::size_t i = 0; i < list.size(); ++i) texts_.push_back(overviewText(list.at(i), calendars_, today_));
 
     if (s_.overviewPageFeed != feedNone) {
       int needed = page_.dayLinesEstimate(day);
@@ -108,7 +108,7 @@ class DailyOverview {
           const int hour = a.hasTime() ? a.record.key.hour : noHour;
           if (!page_.printAppointmentText(hour, a.record.key.minute, texts_[i], day)) return false;
         }
-        if (withNotes && a.record.noteNumber > 0 && !printNote(a, day)) return false;
+        if (withNotes && !printOverviewNote(page_, a, calendars_, today_, day)) return false;
       }
       if (!page_.endAppointments()) return false;
     }
@@ -116,23 +116,6 @@ class DailyOverview {
   }
 
  private:
-  std::string shownText(const Appointment& a) const {
-    return calendar_views::expandPlaceholders(a.record.text, a.record, calendars_, today_,
-                                              calendar_views::TextOrigin::ownText);
-  }
-
-  // A note that cannot be read ends the job; a missing note file is an empty note.
-  bool printNote(const Appointment& a, DayNumber day) {
-    if (a.file == nullptr) return true;
-    std::string text;
-    const std::string name = notes::noteFileName(a.record.noteNumber, notes::notesDirectoryName(a.file->dataName));
-    if (notes::readNoteFile(name, std::string::npos, false, text) == notes::NoteRead::failed) return false;
-    return page_.printNote(text, [&](std::string_view word) {
-      return calendar_views::expandPlaceholders(word, a.record, calendars_, today_,
-                                                calendar_views::TextOrigin::otherText);
-    }, day);
-  }
-
   const PrintSettings& s_;
   const calendar::CalendarSet& calendars_;
   DayNumber today_;
@@ -153,6 +136,22 @@ bool firstOfWeek(const calendar::CalendarDefinition& c, DayNumber day) {
 }
 
 }  // namespace
+
+std::string overviewText(const Appointment& a, const calendar::CalendarSet& calendars, DayNumber today) {
+  return calendar_views::expandPlaceholders(a.record.text, a.record, calendars, today,
+                                            calendar_views::TextOrigin::ownText);
+}
+
+bool printOverviewNote(OverviewPage& page, const Appointment& a, const calendar::CalendarSet& calendars,
+                       DayNumber today, DayNumber day) {
+  if (a.record.noteNumber <= 0 || a.file == nullptr) return true;
+  std::string text;
+  const std::string name = notes::noteFileName(a.record.noteNumber, notes::notesDirectoryName(a.file->dataName));
+  if (notes::readNoteFile(name, std::string::npos, false, text) == notes::NoteRead::failed) return false;
+  return page.printNote(text, [&](std::string_view word) {
+    return calendar_views::expandPlaceholders(word, a.record, calendars, today, calendar_views::TextOrigin::otherText);
+  }, day);
+}
 
 OverviewResult printDailyOverview(Printer& printer, const PrintSettings& settings,
                                   const calendar::CalendarSet& calendars,

@@ -16,8 +16,10 @@
 #include <functional>
 #include <vector>
 
+#include "appointments/appointment.h"
 #include "calendar/calendar_set.h"
 #include "calendar/day_number.h"
+#include "printing/overview_page.h"
 #include "printing/print_settings.h"
 #include "printing/printer.h"
 #include "storage/appointment_file.h"
@@ -54,5 +56,15 @@ OverviewResult printDailyOverview(Printer& printer, const PrintSettings& setting
                                   const calendar::CalendarSet& calendars,
                                   const std::vector<storage::AppointmentFile*>& files, OverviewPeriod& period,
                                   const OverviewOptions& options = {});
+
+// What list printing shares with the job: an appointment's text as it is printed (its
+// placeholders filled, "%A..." meaning `today`), and its note printed on the page at
+// the left indent with the placeholders of every word filled. The note is false only
+// when its file cannot be read (the user gave up in the file-error dialog) or a write
+// failed; an appointment without a note, or whose note file is missing, prints nothing.
+std::string overviewText(const appointments::Appointment& a, const calendar::CalendarSet& calendars,
+                         calendar::DayNumber today);
+bool printOverviewNote(OverviewPage& page, const appointments::Appointment& a, const calendar::CalendarSet& calendars,
+                       calendar::DayNumber today, calendar::DayNumber day);
 
 }  // namespace printing
