@@ -44,7 +44,6 @@ MenuItem toMenuItem(const MenuItemDef& def) {
 std::set<Command> commandsNotYetBuilt() {
   return {
       // Printing: the print jobs.
-      cmPrintYearCalendar,
       cmPrintMarked,
       cmPrintAll,
       // Desktop file, colours, mouse and video mode.

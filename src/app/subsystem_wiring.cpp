@@ -43,6 +43,7 @@
 #include "printing/printer_commands.h"
 #include "printing/printer_definition.h"
 #include "printing/render/stream_to_pdf.h"
+#include "printing/year_calendar_dialog.h"
 #include "recurrence/recurrence_dialogs.h"
 #include "storage/appointment_file.h"
 #include "storage/password_window.h"
@@ -348,6 +349,15 @@ void wireDailyOverviewPrinting(MainApplication& application) {
   };
 }
 
+// The print jobs of the year calendar and of the list windows.
+void wireYearAndListPrinting(MainApplication& application) {
+  std::shared_ptr<printing::Printer> printer = application.printer;
+  application.commandHandlers[cmPrintYearCalendar] = [printer, &application] {
+    printing::printYearCalendarCommand(*printer, application.calendars);
+  };
+  application.notYetBuilt.erase(cmPrintYearCalendar);
+}
+
 }  // namespace
 
 void wireSubsystems(MainApplication& application, StartupHooks& startup) {
@@ -378,6 +388,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wireHelp(application);
   wireExchange(application);
   wireDailyOverviewPrinting(application);
+  wireYearAndListPrinting(application);
 }
 
 }  // namespace app

@@ -291,7 +291,7 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   app->hooks.listNotEmpty = [](View*) { return true; };
   app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
   play();
-  for (CommandId c : {cmPrintYearCalendar, cmPrintMarked, cmPrintAll})
+  for (CommandId c : {cmPrintMarked, cmPrintAll})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
   EXPECT_TRUE(View::commandEnabled(cmPrintDailyOverview)) << "the daily overview is built";
   EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";

@@ -1,0 +1,116 @@
+// The print jobs in the wired program: "~D~rucken" of the year calendar with its year
+// box, and the wait notice while a job runs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app_fixture.h"
+#include "app/subsystem_wiring.h"
+#include "calendar/calendar_io.h"
+#include "common/scripted_prompter.h"
+#include "platform/cp437.h"
+#include "print_files.h"
+#include "printing/printer.h"
+
+namespace app::testing {
+namespace {
+
+using namespace textui;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using printing::testing_support::readFile;
+
+class PrintJobsWiring : public AppFixture {
+ protected:
+  PrintJobsWiring() {
+    wireSubsystems(*app, hooks);
+    app->printer->channel.openPrinterChannel(work.dos("AUS.PRN"));
+  }
+  void loadCalendar() {
+    std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
+    app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
+  }
+  void command(CommandId c) {
+    Event e;
+    e.what = evCommand;
+    e.message.command = c;
+    app->handleEvent(e);
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const common::Question& q : script.questions()) out.push_back(q.text);
+    return out;
+  }
+  std::string printed() const { return readFile(work.host("AUS.PRN")); }
+
+  StartupHooks hooks;
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed{script};
+};
+
+const std::string toldFile = std::string("\x03" "Der Ausdruck steht in der Datei\r\x03"_cp);
+
+TEST_F(PrintJobsWiring, TheYearCalendarIsAskedForAndPrinted) {
+  loadCalendar();
+  EXPECT_EQ(app->notYetBuilt.count(cmPrintYearCalendar), 0u);
+  std::vector<std::string> box;
+  backend->pushAction([&] {
+    app->redraw();
+    box = rows(8, 16, 25, 55);  // 30 x 8 in the middle of the desktop
+  });
+  backend->pushText("2026");
+  backend->pushKey(kbEnter);
+  command(cmPrintYearCalendar);
+  ASSERT_EQ(box.size(), 8u);
+  EXPECT_THAT(box[0], ::testing::StartsWith("╔"));
+  EXPECT_THAT(box[0], HasSubstr(" Jahr eingeben: "));
+  EXPECT_THAT(box[0], ::testing::EndsWith("╗"));
+  EXPECT_THAT(box[2], ::testing::StartsWith("║  Jahr "));
+  EXPECT_THAT(box[5], HasSubstr("OK"));
+  EXPECT_THAT(box[5], HasSubstr("Zurück"));
+  EXPECT_THAT(box[7], ::testing::StartsWith("╚"));
+  EXPECT_THAT(box[7], ::testing::EndsWith("╝"));
+
+  const std::string out = printed();
+  EXPECT_THAT(out, HasSubstr(" 2026"));
+  EXPECT_THAT(out, HasSubstr("Neujahr"));
+  EXPECT_THAT(messages(), ElementsAre(toldFile + work.host("AUS.PRN")));
+  EXPECT_THAT(script.waitNotices(), ElementsAre("Jahreskalender wird gedruckt ...", ""));
+}
+
+TEST_F(PrintJobsWiring, NothingIsPrintedAfterACancelOrAWrongYear) {
+  loadCalendar();
+  struct Case {
+    const char* typed;  // nullptr: Esc
+    const char* message;
+  };
+  const Case cases[] = {{nullptr, nullptr},
+                        {"abc", "\x03Ungültige Eingabe"},
+                        {"1500", "\x03Hauptkalender für 1500 ungültig!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed != nullptr ? c.typed : "Esc");
+    script.clear();
+    if (c.typed != nullptr) {
+      backend->pushText(c.typed);
+      backend->pushKey(kbEnter);
+    } else {
+      backend->pushKey(kbEsc);
+    }
+    command(cmPrintYearCalendar);
+    if (c.message != nullptr) EXPECT_THAT(messages(), ElementsAre(platform::utf8ToCp437(c.message)));
+    else EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(script.waitNotices().empty());
+    EXPECT_FALSE(std::filesystem::exists(work.host("AUS.PRN")));
+  }
+}
+
+TEST_F(PrintJobsWiring, WithoutACalendarTheYearCalendarSaysSo) {
+  command(cmPrintYearCalendar);
+  EXPECT_THAT(messages(), ElementsAre("\x03" "Kein Kalender geladen!"));
+  EXPECT_FALSE(std::filesystem::exists(work.host("AUS.PRN")));
+}
+
+}  // namespace
+}  // namespace app::testing
