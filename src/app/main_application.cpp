@@ -43,9 +43,6 @@ MenuItem toMenuItem(const MenuItemDef& def) {
 // for; whoever builds a command removes its line here.
 std::set<Command> commandsNotYetBuilt() {
   return {
-      // Printing: the print jobs.
-      cmPrintMarked,
-      cmPrintAll,
       // Desktop file, colours, mouse and video mode.
       cmSaveDesktop,
       cmLoadDesktop,

@@ -37,6 +37,7 @@
 #include "exchange/import_appointments.h"
 #include "platform/dos_file.h"
 #include "printing/daily_overview_command.h"
+#include "printing/list_print_command.h"
 #include "printing/print_cancel.h"
 #include "printing/print_settings_dialogs.h"
 #include "printing/printer.h"
@@ -355,7 +356,18 @@ void wireYearAndListPrinting(MainApplication& application) {
   application.commandHandlers[cmPrintYearCalendar] = [printer, &application] {
     printing::printYearCalendarCommand(*printer, application.calendars);
   };
-  application.notYetBuilt.erase(cmPrintYearCalendar);
+  // The list of the list window in front: its marked or all appointments.
+  auto printList = [printer, &application](bool all) {
+    return [printer, &application, all] {
+      textui::View* front = application.desktop() != nullptr ? application.desktop()->current() : nullptr;
+      const appointments::AppointmentListView* view = appointments::listViewOf(front);
+      if (view != nullptr && view->list() != nullptr)
+        printing::printListCommand(*printer, application.calendars, *view->list(), all);
+    };
+  };
+  application.commandHandlers[cmPrintMarked] = printList(false);
+  application.commandHandlers[cmPrintAll] = printList(true);
+  for (CommandId c : {cmPrintYearCalendar, cmPrintMarked, cmPrintAll}) application.notYetBuilt.erase(c);
 }
 
 }  // namespace

@@ -291,19 +291,20 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   app->hooks.listNotEmpty = [](View*) { return true; };
   app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
   play();
-  for (CommandId c : {cmPrintMarked, cmPrintAll})
+  for (CommandId c : {cmVideoMode, cmSaveDesktop, cmColours})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
-  EXPECT_TRUE(View::commandEnabled(cmPrintDailyOverview)) << "the daily overview is built";
+  for (CommandId c : {cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
+    EXPECT_TRUE(View::commandEnabled(c)) << c << " is built";
   EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";
   for (CommandId c : {cmMonthTimes, cmMonthCount, cmEditWeekdays, cmEditHolidays, cmEditMonths, cmEditWeekend, cmImport,
                       cmExport})
     EXPECT_TRUE(View::commandEnabled(c)) << c << " is built";
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
 
-  app->notYetBuilt.erase(cmPrintAll);  // what wiring the print jobs will do
+  app->notYetBuilt.erase(cmVideoMode);  // what wiring the video mode will do
   app->notYetBuilt.erase(cmColours);
   play();
-  EXPECT_TRUE(View::commandEnabled(cmPrintAll));
+  EXPECT_TRUE(View::commandEnabled(cmVideoMode));
   EXPECT_TRUE(View::commandEnabled(cmColours)) << "from 256 on too";
 }
 
@@ -334,10 +335,11 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
   for (CommandId c : {cmLoadFile, cmAbout, cmChangeDir, cmStatusLine, cmShowCalendar, cmSaveFileAs, cmRecurYearly,
                       cmNewNoteNumber, cmEditNote, cmWindowList, cmMonthTimes, cmEditWeekdays, cmYearLayout,
                       cmPrinterDriver, cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmConfigFile,
-                      cmAutoexec, cmHelpNumber, cmHelpContents, cmHelpIndex, cmHelpPrevious, cmDocumentation})
+                      cmAutoexec, cmHelpNumber, cmHelpContents, cmHelpIndex, cmHelpPrevious, cmDocumentation,
+                      cmPrintYearCalendar, cmPrintMarked, cmPrintAll})
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
   // Among them, from every part still missing, commands from 256 on too.
-  for (CommandId c : {cmPrintAll, cmColours, cmMouse, cmVideoMode, cmSaveDesktop})
+  for (CommandId c : {cmColours, cmMouse, cmVideoMode, cmSaveDesktop})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
 
   // The menu shows them greyed: in "Optionen" the colours, not the system information.

@@ -1,5 +1,6 @@
 // The print jobs in the wired program: "~D~rucken" of the year calendar with its year
-// box, and the wait notice while a job runs.
+// box, the list window's "~M~arkierte" and "~A~lle" (Ctrl+P), and the wait notices
+// while a job runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,11 @@
 
 #include "app/app_fixture.h"
 #include "app/subsystem_wiring.h"
+#include "appointments/appointment_list_view.h"
+#include "appointments/appointment_list_window.h"
+#include "appointments/appointment_store.h"
+#include "appointments/loaded_files.h"
+#include "appointments/open_lists.h"
 #include "calendar/calendar_io.h"
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
@@ -104,6 +110,43 @@ TEST_F(PrintJobsWiring, NothingIsPrintedAfterACancelOrAWrongYear) {
     EXPECT_TRUE(script.waitNotices().empty());
     EXPECT_FALSE(std::filesystem::exists(work.host("AUS.PRN")));
   }
+}
+
+TEST_F(PrintJobsWiring, TheListWindowPrintsItsMarkedOrAllAppointments) {
+  loadCalendar();
+  script.answer(common::cmYes);  // "Neue Datei anlegen?"
+  appointments::openWholeFile(work.dos("PRIVAT.TQ7"));
+  ASSERT_EQ(appointments::loadedFiles().size(), 1u);
+  storage::AppointmentFile* file = appointments::loadedFiles().files()[0].get();
+  const calendar::DayNumber today = app->calendars.mainCalendar()->currentDate();
+  for (const char* text : {"Erster Termin", "Zweiter Termin"}) {
+    appointments::Appointment a = appointments::newAppointment(file);
+    a.record.key.day = today;
+    a.record.text = text;
+    a.editState = appointments::esKeyChanged;
+    ASSERT_TRUE(appointments::storeAppointment(a, *file));
+  }
+  play();
+  script.clear();
+  EXPECT_EQ(app->notYetBuilt.count(cmPrintAll), 0u);
+  EXPECT_EQ(app->notYetBuilt.count(cmPrintMarked), 0u);
+
+  backend->pushKey(kbCtrlP);  // "~A~lle"
+  play();
+  EXPECT_THAT(printed(), HasSubstr("Erster Termin"));
+  EXPECT_THAT(printed(), HasSubstr("Zweiter Termin"));
+  EXPECT_THAT(messages(), ElementsAre(toldFile + work.host("AUS.PRN")));
+  EXPECT_THAT(script.waitNotices(), ElementsAre("Termine werden gedruckt ...", ""));
+
+  appointments::AppointmentListView* view = appointments::listViewOf(app->desktop()->current());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->list()->size(), 2u);
+  view->list()->at(1).marked = true;
+  ASSERT_TRUE(app->printer->channel.openPrinterChannel(work.dos("MARKIERT.PRN")));
+  command(cmPrintMarked);
+  const std::string marked = readFile(work.host("MARKIERT.PRN"));
+  EXPECT_THAT(marked, HasSubstr("Zweiter Termin"));
+  EXPECT_EQ(marked.find("Erster Termin"), std::string::npos);
 }
 
 TEST_F(PrintJobsWiring, WithoutACalendarTheYearCalendarSaysSo) {

@@ -65,10 +65,10 @@ TEST_F(PrintingWiring, SettingsCommandsAndTheDailyOverviewAreOnTheOtherPrintJobs
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c;
     EXPECT_TRUE(app->commandHandlers.count(c) == 1 && app->commandHandlers[c]) << c;
   }
-  for (CommandId c : {cmPrintMarked, cmPrintAll})
-    EXPECT_EQ(app->notYetBuilt.count(c), 1u) << c;
-  EXPECT_EQ(app->notYetBuilt.count(cmPrintDailyOverview), 0u);
-  EXPECT_TRUE(app->commandHandlers.count(cmPrintDailyOverview) == 1 && app->commandHandlers[cmPrintDailyOverview]);
+  for (CommandId c : {cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll}) {
+    EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c;
+    EXPECT_TRUE(app->commandHandlers.count(c) == 1 && app->commandHandlers[c]) << c;
+  }
 }
 
 TEST_F(PrintingWiring, TheCommandsOpenTheirDialogs) {
