@@ -4,9 +4,8 @@
 #include <string>
 
 #include "appointments/today_list.h"
-#include "calendar_views/placeholders.h"
 #include "common/prompter.h"
-#include "notes/note_file.h"
+#include "printing/daily_overview.h"
 #include "printing/overview_page.h"
 
 namespace printing {
@@ -78,8 +77,7 @@ class ListPrintJob {
     const AttributeCodes codes = printer_.attributeCodes(s_.appointmentAttr);
     const int indent = s_.leftIndent + s_.overviewLeftMargin;
     if (!channel_.restartLine(indent) || !channel_.printText(codes.start)) return false;
-    const std::string text = calendar_views::expandPlaceholders(a.record.text, a.record, calendars_, today_,
-                                                                calendar_views::TextOrigin::ownText);
+    const std::string text = overviewText(a, calendars_, today_);
     page_.linesNeeded += page_.appointmentLines(text, hasTime);
     if (breakPlanned() && !page_.newPage()) return false;
     if (hasTime) {
@@ -90,24 +88,11 @@ class ListPrintJob {
     if (!page_.printParagraph(text, d, hasTime)) return false;
     // A time without a text still ends its line, so that nothing is printed over it.
     if (hasTime && text.empty() && !page_.newLine(d)) return false;
-    if (s_.insertNotes != 0 && a.record.noteNumber != 0) {
+    if (s_.insertNotes != 0 && a.record.noteNumber > 0) {
       if (hasTime && !channel_.restartLine(indent)) return false;
-      if (!printNote(a, d)) return false;
+      if (!printOverviewNote(page_, a, calendars_, today_, d)) return false;
     }
     return channel_.printText(codes.end) && channel_.restartLine(s_.overviewLeftMargin);
-  }
-
-  // A missing note file is an empty note; one that cannot be read (the user gave up
-  // in the file-error dialog) stops the job.
-  bool printNote(const Appointment& a, DayNumber d) {
-    if (a.file == nullptr) return true;
-    std::string text;
-    const std::string name = notes::noteFileName(a.record.noteNumber, notes::notesDirectoryName(a.file->dataName));
-    if (notes::readNoteFile(name, std::string::npos, false, text) == notes::NoteRead::failed) return false;
-    return page_.printNote(text, [&](std::string_view word) {
-      return calendar_views::expandPlaceholders(word, a.record, calendars_, today_,
-                                                calendar_views::TextOrigin::otherText);
-    }, d);
   }
 
   Printer& printer_;

@@ -35,9 +35,9 @@ using testing_support::bytes;
 using testing_support::readFile;
 using ::testing::ElementsAre;
 
-const std::string bold = bytes({27, 69}), boldOff = bytes({27, 70});
-const std::string italic = bytes({27, 52}), italicOff = bytes({27, 53});
-const std::string jobEnd = bytes({12, 27, 64});  // form feed, reset
+using namespace testing_support::escp;
+
+const std::string jobEnd = formFeed + reset;
 
 std::string repeated(std::string_view cp437Char, int n) {
   std::string s;

@@ -1,5 +1,5 @@
-// Small helpers of the printing tests: byte strings written as numbers, and the
-// whole content of a host file.
+// Small helpers of the printing tests: byte strings written as numbers, the codes of
+// the built-in driver, and the whole content of a host file.
 #pragma once
 
 #include <cstdio>
@@ -13,6 +13,14 @@ inline std::string bytes(std::initializer_list<int> values) {
   for (int v : values) out += static_cast<char>(v);
   return out;
 }
+
+// Codes of the built-in driver (ESC/P), for byte streams written out by hand.
+namespace escp {
+inline const std::string bold = bytes({27, 69}), boldOff = bytes({27, 70});
+inline const std::string italic = bytes({27, 52}), italicOff = bytes({27, 53});
+inline const std::string underline = bytes({27, 45, 1}), underlineOff = bytes({27, 45, 0});
+inline const std::string formFeed = bytes({12}), reset = bytes({27, 64});
+}  // namespace escp
 
 // The file's bytes; empty when it is not there.
 inline std::string readFile(const std::string& hostPath) {

@@ -31,11 +31,7 @@ using testing_support::bytes;
 using testing_support::readFile;
 using ::testing::ElementsAre;
 
-// Codes of the built-in driver.
-const std::string bold = bytes({27, 69}), boldOff = bytes({27, 70});
-const std::string italic = bytes({27, 52}), italicOff = bytes({27, 53});
-const std::string underline = bytes({27, 45, 1}), underlineOff = bytes({27, 45, 0});
-const std::string formFeed = bytes({12});
+using namespace testing_support::escp;
 const std::string titleOn = bytes({27, 71, 27, 87, 1, 27, 69, 27, 119, 1});   // shadow, wide, bold, tall
 const std::string titleOff = bytes({27, 119, 0, 27, 70, 27, 87, 0, 27, 72});
 
@@ -328,37 +324,57 @@ TEST_F(YearCalendar, AHolidayNameOfTwoHundredFiftyFiveCharactersIsCutToTheEntryW
 }
 
 TEST_F(YearCalendar, PageEnds) {
-  // 20 lines per page, 2 at the bottom, 1 at the top: the counter starts at 1, the
-  // title and top line bring it to 5, and the page ends after the line that makes 18.
-  printer.settings.yearLinesPerPage = 20;
-  printer.settings.yearBottomMargin = 2;
+  struct Case {
+    const char* what;
+    int linesPerPage, topMargin, bottomMargin;
+    std::vector<std::pair<std::size_t, std::string>> lines;
+    std::size_t formFeeds;
+  };
+  const Case cases[] = {
+      // The counter starts at the top margin (1), the title and top line bring it to 5,
+      // and the page ends after the line that makes 18 (20 less 2): the 13th after the
+      // top line, the Mo. line of April. The form feed follows the left margin of the
+      // next line, then comes the top margin. Pages end after the 13th and the 30th
+      // line after the top line; the 10 lines left and the two empty lines fit, and
+      // the job's end feeds the last page.
+      {"20 lines a page",
+       20,
+       1,
+       2,
+       {{16, cp("Mo.    ║     6 13 20 27   │     4 11 18 25   │  1  8 15 22 29   ║"_cp)},
+        {17, formFeed},
+        {18, cp("Di.    ║     7 14 21 28   │     5 12 19 26   │  2  9 16 23 30   ║"_cp)}},
+       3},
+      // A page shorter than its margins ends at every line after the top line (and
+      // once after the two empty lines); without a top margin the title stands on the
+      // line of the job start.
+      {"0 lines a page",
+       0,
+       0,
+       0,
+       {{0, bytes({27, 64, 27, 80, 27, 120, 1, 27, 67, 0}) + "\r  " + "       " + titleOn + " 2026" + titleOff},
+        {3, cp("       ║ Januar           │ Februar          │ März             ║"_cp)},
+        {4, formFeed + cp("Woche: ║  1  2  3  4  5   │  5  6  7  8  9   │  9 10 11 12 13 14║"_cp)},
+        {5, formFeed + cp("Mo.    ║     5 12 19 26   │     2  9 16 23   │     2  9 16 23 30║"_cp)}},
+       42},
+  };
   auto cal = makeCalendar({});
-  ASSERT_TRUE(print(*cal));
-  const std::vector<std::string> lines = printedLines();
-  // Line 16 is the 13th line after the top line: the Mo. line of April. The form
-  // feed follows the left margin of the next line, then comes the top margin.
-  EXPECT_EQ(lines[16], cp("Mo.    ║     6 13 20 27   │     4 11 18 25   │  1  8 15 22 29   ║"_cp));
-  EXPECT_EQ(lines[17], formFeed);
-  EXPECT_EQ(lines[18], cp("Di.    ║     7 14 21 28   │     5 12 19 26   │  2  9 16 23 30   ║"_cp));
-  std::size_t feeds = 0;
-  for (char ch : printed()) feeds += ch == '\x0C';
-  // 17 lines a page after the first: pages end after the 13th and the 30th line
-  // after the top line; the 10 lines left and the two empty lines fit, and the
-  // job's end feeds the last page.
-  EXPECT_EQ(feeds, 3u);
-}
-
-TEST_F(YearCalendar, APageShorterThanItsMarginsEndsAtEveryLine) {
-  printer.settings.yearLinesPerPage = 0;
-  printer.settings.yearTopMargin = 0;
-  auto cal = makeCalendar({});
-  ASSERT_TRUE(print(*cal));
-  const std::vector<std::string> lines = printedLines();
-  // Without a top margin the title is on the line of the job start.
-  EXPECT_THAT(lines[0], ::testing::EndsWith(" 2026" + titleOff));
-  EXPECT_EQ(lines[3], cp("       ║ Januar           │ Februar          │ März             ║"_cp));
-  EXPECT_EQ(lines[4], formFeed + cp("Woche: ║  1  2  3  4  5   │  5  6  7  8  9   │  9 10 11 12 13 14║"_cp));
-  EXPECT_EQ(lines[5], formFeed + cp("Mo.    ║     5 12 19 26   │     2  9 16 23   │     2  9 16 23 30║"_cp));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(printer.channel.openPrinterChannel(port));
+    printer.settings.yearLinesPerPage = static_cast<std::uint8_t>(c.linesPerPage);
+    printer.settings.yearTopMargin = static_cast<std::uint8_t>(c.topMargin);
+    printer.settings.yearBottomMargin = static_cast<std::uint8_t>(c.bottomMargin);
+    ASSERT_TRUE(print(*cal));
+    const std::vector<std::string> lines = printedLines();
+    for (const auto& [index, text] : c.lines) {
+      ASSERT_LT(index, lines.size());
+      EXPECT_EQ(lines[index], text) << "line " << index;
+    }
+    std::size_t feeds = 0;
+    for (char ch : printed()) feeds += ch == '\x0C';
+    EXPECT_EQ(feeds, c.formFeeds);
+  }
 }
 
 TEST_F(YearCalendar, TheYearTyped) {
