@@ -259,7 +259,9 @@ void YearCalendarJob::printMonthNames(int first, int last) {
   const AttributeCodes codes = printer_.attributeCodes(settings_.yearMonthAttr);
   std::string block = std::string(labelWidth, ' ') + outer();
   for (int month = first; month <= last; ++month) {
-    const std::string name = month <= months_ ? calendar_.monthName(month) : std::string();
+    // A name longer than the block is cut, so that the columns keep their places.
+    std::string name = month <= months_ ? calendar_.monthName(month) : std::string();
+    if (name.size() > blockWidth - 1) name.resize(blockWidth - 1);
     block += ' ' + codes.start + name + codes.end;
     if (name.size() < blockWidth - 1) block.append(blockWidth - 1 - name.size(), ' ');
     if (month < last) {

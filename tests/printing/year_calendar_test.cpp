@@ -220,6 +220,9 @@ TEST_F(YearCalendar, LayoutVariations) {
         {52, cp("So.    ║  3 10 17 24 31   ║"_cp)},
         {53, cp("       ╚══════════════════╝"_cp)},
         {54, ""}}},
+      {"a month name longer than its block is cut", nullptr, {},
+       {"Januar", "Februar des Jahres 2026", "123456789012345678"},
+       {{4, cp("       ║ Januar           │ Februar des Jahre│ 12345678901234567║"_cp)}}},
       {"a thirteenth month without the frame", [](PrintSettings& s) { s.yearFrame = 0; }, {}, thirteen,
        {{43, ""}, {44, "         Zusatzmonat       "}, {53, ""}}},
   };

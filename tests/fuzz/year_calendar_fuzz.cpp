@@ -1,0 +1,77 @@
+// libFuzzer target over the year calendar job: the input gives the print settings
+// (the 250 bytes of a printer definition), the shape of a calendar definition (1 to
+// 13 months, 1 to 10 weekdays, their names, holiday rules with any kind, value,
+// years and names) and the year, and the job prints into /dev/null. Every year the
+// calendar covers must print whole, every other one must send nothing. Built only
+// with clang and -DMOLVENDA_FUZZ=ON; not part of the test run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calendar/gregorian_calendar.h"
+#include "printing/print_settings.h"
+#include "printing/printer.h"
+#include "printing/year_calendar_job.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::int16_t word() { return static_cast<std::int16_t>(byte() | (byte() << 8)); }
+  // A name of up to 255 bytes: a length byte, then the bytes that are there.
+  std::string name() {
+    std::size_t length = byte();
+    std::string s;
+    while (length-- > 0 && at_ < size_) s += static_cast<char>(data_[at_++]);
+    return s;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static printing::Printer* printer = [] {
+    ::setenv("MV4_LPT1", "/dev/null", 1);
+    auto* p = new printing::Printer;
+    if (!p->channel.openPrinterChannel("LPT1")) std::abort();
+    return p;
+  }();
+  if (size < printing::printSettingsSize) return 0;
+  const printing::PrintSettings settings =
+      printing::decodePrintSettings(std::span<const std::uint8_t, printing::printSettingsSize>(data, printing::printSettingsSize));
+  Input in(data + printing::printSettingsSize, size - printing::printSettingsSize);
+
+  calendar::GregorianCalendar cal;
+  const int months = 1 + in.byte() % 13, weekdays = 1 + in.byte() % 10, rules = in.byte() % 12;
+  std::vector<std::string> monthNames, weekdayNames;
+  for (int i = 0; i < months; ++i) monthNames.push_back(in.name());
+  for (int i = 0; i < weekdays; ++i) weekdayNames.push_back(in.name());
+  std::vector<calendar::HolidayRule> holidayRules;
+  for (int i = 0; i < rules; ++i) {
+    calendar::HolidayRule r;
+    r.rule.active = in.byte() & 1;
+    r.rule.firstYear = in.word();
+    r.rule.lastYear = in.word();
+    r.rule.kind = "DWOAS?"[in.byte() % 6];
+    r.rule.value = in.word();
+    r.rule.weekday = in.byte();
+    r.name = in.name();
+    holidayRules.push_back(std::move(r));
+  }
+  cal.assignDefinition(calendar::CalendarHeader{}, std::move(weekdayNames), std::move(monthNames),
+                       std::move(holidayRules));
+  const int year = 1500 + static_cast<std::uint16_t>(in.word()) % 1000;
+  const bool printed = printing::printYearCalendar(*printer, cal, year, settings);
+  if (printed != cal.isValidYear(year)) std::abort();
+  return 0;
+}
