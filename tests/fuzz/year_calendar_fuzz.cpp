@@ -47,8 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return p;
   }();
   if (size < printing::printSettingsSize) return 0;
-  const printing::PrintSettings settings =
+  printing::PrintSettings settings =
       printing::decodePrintSettings(std::span<const std::uint8_t, printing::printSettingsSize>(data, printing::printSettingsSize));
+  // Margins only repeat blanks and empty lines (a page end at every line with a top
+  // margin of 255 lines of 255 blanks takes seconds); small ones keep the runs fast.
+  settings.yearLeftMargin %= 8;
+  settings.yearTopMargin %= 8;
   Input in(data + printing::printSettingsSize, size - printing::printSettingsSize);
 
   calendar::GregorianCalendar cal;
