@@ -320,14 +320,17 @@ void wireHelp(MainApplication& application) {
   application.commandHandlers[cmDocumentation] = [] { help::runDocumentation(); };
 }
 
+// The list of the list window in front, if that is one.
+appointments::AppointmentList* frontListOf(MainApplication& application) {
+  textui::View* front = application.desktop() != nullptr ? application.desktop()->current() : nullptr;
+  appointments::AppointmentListView* view = appointments::listViewOf(front);
+  return view != nullptr ? view->list() : nullptr;
+}
+
 // Import and export from the front list window; the period over which imported
 // series are expanded is asked with the period dialog.
 void wireExchange(MainApplication& application) {
-  auto frontList = [&application]() -> appointments::AppointmentList* {
-    textui::View* front = application.desktop() != nullptr ? application.desktop()->current() : nullptr;
-    appointments::AppointmentListView* view = appointments::listViewOf(front);
-    return view != nullptr ? view->list() : nullptr;
-  };
+  auto frontList = [&application] { return frontListOf(application); };
   application.commandHandlers[cmImport] = [frontList] {
     if (appointments::AppointmentList* list = frontList()) exchange::importAppointments(*list);
   };
@@ -359,10 +362,8 @@ void wireYearAndListPrinting(MainApplication& application) {
   // The list of the list window in front: its marked or all appointments.
   auto printList = [printer, &application](bool all) {
     return [printer, &application, all] {
-      textui::View* front = application.desktop() != nullptr ? application.desktop()->current() : nullptr;
-      const appointments::AppointmentListView* view = appointments::listViewOf(front);
-      if (view != nullptr && view->list() != nullptr)
-        printing::printListCommand(*printer, application.calendars, *view->list(), all);
+      if (const appointments::AppointmentList* list = frontListOf(application))
+        printing::printListCommand(*printer, application.calendars, *list, all);
     };
   };
   application.commandHandlers[cmPrintMarked] = printList(false);
