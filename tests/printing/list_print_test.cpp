@@ -180,6 +180,15 @@ TEST_F(ListPrint, MarkedAppointmentsAndWhatTheUnmarkedLeaveAlone) {
                            timed("10:00", "Zwei") + dayEnd() + dateLine(" 6. ", "Freitag") + untimed("Drei") + jobEnd);
 }
 
+TEST_F(ListPrint, ATimeWithoutATextEndsItsLine) {
+  add(dayOf(5, 3, 2026), "", 10, 30);
+  add(dayOf(5, 3, 2026), "Danach");
+  ASSERT_TRUE(print());
+  // The next appointment is not printed over the time.
+  EXPECT_EQ(printed(), start("März"_cp) + dateLine(" 5. ", "Donnerstag") + "\r" + blanks(5) + "10:30 " + "\r" +
+                           blanks(11) + "\r\n" + blanks(11) + "\r  " + untimed("Danach") + jobEnd);
+}
+
 TEST_F(ListPrint, NoMarkedAppointmentFeedsOneEmptyPage) {
   add(dayOf(5, 3, 2026), "nicht markiert", 255, 255, false);
   ASSERT_TRUE(print(false));
