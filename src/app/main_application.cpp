@@ -216,6 +216,10 @@ void MainApplication::getEvent(Event& event) {
     groupsApplied_ = true;
   }
   Application::getEvent(event);
+  // Keys and clicks typed ahead reach the program without an idle cycle between
+  // them: a window opened by the one before (a list shown at start) must already
+  // have its commands on, or the next key would find them greyed and be lost.
+  if (event.what == evKeyDown || event.what == evMouseDown) updateCommandGroups();
   // A window that switches commands on as its focus moves (the list's note commands)
   // never brings a greyed one back between two idle cycles.
   for (Command c : notYetBuilt) disableCommand(c);

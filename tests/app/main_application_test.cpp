@@ -308,6 +308,27 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   EXPECT_TRUE(View::commandEnabled(cmColours)) << "from 256 on too";
 }
 
+// A key typed ahead while a window opens finds that window's commands on: Ins right
+// after the list appears opens the entry dialog, with no idle moment in between.
+TEST_F(ApplicationTest, AKeyTypedAheadOfANewWindowFindsItsCommands) {
+  StartupHooks hooks;
+  wireSubsystems(*app, hooks);
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/DEUTSCH.CX3", work.host("DEUTSCH.CX3"));
+  app->calendars.addCalendar(calendar::openCalendarFile(work.dos("DEUTSCH.CX3")));
+  play();
+  ASSERT_FALSE(View::commandEnabled(cmInsertAppointment)) << "no list yet";
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  script.answer(common::cmYes);  // "Neue Datei anlegen?"
+  bool dialogSeen = false;
+  backend->pushAction([&] { appointments::openWholeFile(work.dos("PRIVAT.TQ7")); });
+  backend->pushKey(kbIns);
+  backend->pushAction([&] { dialogSeen = screenHasRow("Termin eingeben"); });
+  backend->pushKey(kbEsc);
+  play();
+  EXPECT_TRUE(dialogSeen);
+}
+
 // With the program wired, a calendar loaded and a list with an entry in front: every
 // command of the list is off, and nothing in the program carries one of them out
 // (whoever builds one takes it off the list).
