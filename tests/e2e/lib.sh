@@ -14,8 +14,25 @@ export XDG_CONFIG_HOME="$E2E_TMP/user/config" XDG_DATA_HOME="$E2E_TMP/user/data"
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 
+# The faketime wrapper keeps a shared-memory segment and a semaphore named after its
+# process id, removed only when it ends normally. One killed with its tmux server
+# leaves them behind, and a later faketime that gets the same process id then fails
+# at once ("sem_open: File exists"). Those of processes no longer running go.
+e2e_clear_faketime_leftovers() {
+  local f pid
+  for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [[ -e "$f" ]] || continue
+    pid=${f##*_}
+    [[ "$pid" =~ ^[0-9]+$ ]] || continue
+    kill -0 "$pid" 2>/dev/null || rm -f "$f" 2>/dev/null || true
+  done
+}
+e2e_clear_faketime_leftovers
+
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  sleep 0.1  # the wrappers of the killed panes end
+  e2e_clear_faketime_leftovers
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
