@@ -6,8 +6,10 @@
 
 #include "batch/batch_mode.h"
 #include "app/command_line.h"
+#include "app/first_start.h"
 #include "app/main_application.h"
 #include "app/platform_hooks.h"
+#include "app/program_directory_message.h"
 #include "app/startup.h"
 #include "calendar/calendar_dialogs.h"
 #include "app/subsystem_wiring.h"
@@ -94,6 +96,8 @@ int runMolvenda(int argc, char** argv, const ScreenFactory& openScreen, bool ins
   SearchPlaces places = currentSearchPlaces();
   addPlatformHooks(hooks, places);
   wireSubsystems(*application, hooks);
+  hooks.offerFirstStart = [] { return offerFirstStart(); };
+  if (const std::string missing = missingProgramDirectoryMessage(); !missing.empty()) hooks.showError(missing);
 
   switch (runStartup(application->config, parameters, hooks)) {
     case StartupOutcome::showUsage:

@@ -38,6 +38,16 @@ auto guarded(F&& step) -> decltype(step()) {
   }
 }
 
+// A "/c" file or the usage text: the user knows the program, and the first start's
+// question is not in order. The parameters are looked at silently here; they are
+// evaluated (with their messages) afterwards.
+bool namesOwnConfigurationOrUsage(const std::vector<std::string>& parameters) {
+  AppConfig scratch;
+  for (const auto& parameter : parameters)
+    if (parseParameter(scratch, parameter, {}) == ParameterResult::showUsage) return true;
+  return !scratch.extraConfigFile.empty();
+}
+
 }  // namespace
 
 StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& parameters,
@@ -57,13 +67,24 @@ StartupOutcome runStartup(AppConfig& config, const std::vector<std::string>& par
     return hooks.searchOptionFile ? hooks.searchOptionFile(name, ext) : std::string();
   };
 
-  // The default file, silently, from the first of its places that has one.
-  if (hooks.readConfigFile && hooks.startupConfigFile)
-    if (const std::string name = hooks.startupConfigFile(); !name.empty()) hooks.readConfigFile(config, name, false);
+  // The default file, silently, from the first of its places that has one. Where
+  // there is none, a new user may have one made first.
+  std::string firstStartFile;
+  if (hooks.readConfigFile && hooks.startupConfigFile) {
+    std::string name = hooks.startupConfigFile();
+    if (name.empty() && hooks.offerFirstStart && !namesOwnConfigurationOrUsage(parameters)) {
+      firstStartFile = hooks.offerFirstStart();
+      if (!firstStartFile.empty()) name = hooks.startupConfigFile();
+    }
+    if (!name.empty()) hooks.readConfigFile(config, name, false);
+  }
 
   for (const auto& parameter : parameters)
     if (parseParameter(config, parameter, hooks.showError) == ParameterResult::showUsage)
       return StartupOutcome::showUsage;
+  // The new appointment file is empty, so its today list opens no window: it is
+  // shown whole, ready for the first appointment.
+  if (!firstStartFile.empty()) config.wholeFiles.push_back(firstStartFile);
 
   // The "/c" file comes last, so its single values win over the command line.
   if (!config.extraConfigFile.empty() && hooks.readConfigFile)

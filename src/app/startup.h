@@ -19,6 +19,10 @@ struct StartupHooks {
   std::function<void(AppConfig&, std::string_view name, bool report)> readConfigFile;
   // The MV4.CFG read first, or empty when there is none.
   std::function<std::string()> startupConfigFile;
+  // Asked when there is no MV4.CFG and the parameters name no "/c" file and no usage
+  // text: offers the first start's files; the appointment file made, shown whole at
+  // this start, or empty. startupConfigFile is asked again afterwards.
+  std::function<std::string()> offerFirstStart;
   // "MV4.CFG" made absolute in the current directory.
   std::function<std::string(std::string_view name)> absoluteInCurrentDirectory;
   // Full name of a file named in an option, or empty when it is nowhere.

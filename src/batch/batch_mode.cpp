@@ -5,6 +5,7 @@
 #include "batch/batch_context.h"
 #include "app/command_line.h"
 #include "app/platform_hooks.h"
+#include "app/program_directory_message.h"
 #include "app/startup.h"
 #include "common/file_error.h"
 #include "platform/cp437.h"
@@ -56,6 +57,8 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
       break;
   }
 
+  // Said once, before the messages of what cannot be found for it.
+  if (const std::string missing = app::missingProgramDirectoryMessage(); !missing.empty()) output.message(missing);
   BatchPrompter prompter(output, readSecret);
   common::ScopedPrompter installed(prompter);
   BatchContext context{output, prompter, {}, app::currentSearchPlaces()};

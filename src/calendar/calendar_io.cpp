@@ -10,6 +10,7 @@
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/program_files.h"
 
 namespace calendar {
 
@@ -85,13 +86,21 @@ bool loadCalendarContents(CalendarDefinition& cal, std::string_view name) {
 }
 
 bool saveCalendar(CalendarDefinition& cal, bool ask) {
-  const std::string& name = cal.fileName();
+  // A shipped calendar of an installed program is saved as the user's own copy,
+  // which is found before the shipped one from then on; the question names it.
+  std::string name = platform::writableLocation(cal.fileName());
   if (ask) {
     int answer = common::prompter().showMessage(
-        common::MessageKind::confirmation, replaceName("Änderungen in Kalendarium %s speichern?"_cp, name),
+        common::MessageKind::confirmation,
+        replaceName("Änderungen in Kalendarium %s speichern?"_cp, name.empty() ? cal.fileName() : name),
         common::buttonsYesNoCancel);
     if (answer != common::cmYes) return false;
   }
+  if (common::withRetry(cal.fileName(), [&] {
+        if (name.empty()) name = platform::writableLocation(cal.fileName());
+        return name.empty() ? platform::dosAccessDenied : platform::dosOk;
+      }) != platform::dosOk)
+    return false;
   std::vector<std::uint8_t> bytes;
   try {
     bytes = encodeCalendar(cal);
@@ -108,6 +117,7 @@ bool saveCalendar(CalendarDefinition& cal, bool ask) {
     if (hadFile && !common::fileExists(name) && common::fileExists(backup)) platform::renameFile(backup, name);
     return false;
   }
+  cal.setFileName(name);
   cal.setModified(false);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
 #include "platform/system_info.h"
+#include "platform/upper_case.h"
 #include "platform/user_directories.h"
 
 namespace platform {
@@ -58,12 +59,30 @@ std::string startupConfigFile() {
 std::string settingsFileLocation(std::string_view fileName) {
   std::string program;
   const bool named = programDirectory(program) == dosOk;
-  if (named && mayWrite(programHostDirectory(), fileName)) return program + std::string(fileName);
+  if (named && !programDirectoryIsInstalled() && mayWrite(programHostDirectory(), fileName))
+    return program + std::string(fileName);
   if (const std::string user = dosDirectoryOf(ensureUserDirectory(UserDirectory::config)); !user.empty())
     return user + std::string(fileName);
-  return named ? program + std::string(fileName) : std::string(fileName);
+  // An installed program directory is not written even then: the name in the
+  // per-user directory that could not be made, where writing fails.
+  std::string unmade;
+  if (const std::string host = userDirectory(UserDirectory::config);
+      programDirectoryIsInstalled() && !host.empty() && dosNameOfHostPath(host, unmade, true) == dosOk)
+    return unmade + "\\" + std::string(fileName);
+  return named && !programDirectoryIsInstalled() ? program + std::string(fileName) : std::string(fileName);
 }
 
 std::string userDataDirectoryName() { return dosDirectoryOf(userDirectory(UserDirectory::data)); }
+
+std::string writableLocation(std::string_view dosName) {
+  std::string program;
+  if (!programDirectoryIsInstalled() || programDirectory(program) != dosOk) return std::string(dosName);
+  const std::size_t cut = dosName.rfind('\\');
+  if (cut == std::string_view::npos || upperCase(dosName.substr(0, cut + 1)) != upperCase(program))
+    return std::string(dosName);
+  const std::string_view fileName = dosName.substr(cut + 1);
+  const std::string user = dosDirectoryOf(ensureUserDirectory(UserDirectory::data));
+  return user.empty() ? std::string() : user + std::string(fileName);
+}
 
 }  // namespace platform

@@ -14,12 +14,16 @@
 //                                 over. A "/c" file is searched like any file named
 //                                 in an option (app/option_file_search.h).
 //   settings the program writes   the program directory when the user may write the
-//   (MV4.DSK, MV4.COL, later       directory (and the file, when it exists); else the
-//   ones)                          per-user configuration directory, made when
+//   (MV4.DSK, MV4.COL, later       directory (and the file, when it exists) and it is
+//   ones)                          not an installed one (/usr/share/molvenda); else
+//                                 the per-user configuration directory, made when
 //                                 missing. Read from the same place, so what was
 //                                 written is what is read.
 //   shipped files (calendars,     the program directory (programDirectory in
 //   drivers, MV4.HLQ, MV4.HLP)     system_info.h; common::locateFile)
+//   a shipped file the user       an installed program directory is never written:
+//   changed (a calendar)           the file goes to the per-user data directory
+//                                 under its own name (writableLocation)
 //   a calendar or appointment     also the per-user data directory
 //   file named without a           $XDG_DATA_HOME/molvenda (default
 //   directory                      ~/.local/share/molvenda), after the current
@@ -42,12 +46,20 @@ std::string startupConfigFile();
 // The name under which the program writes and reads one of its settings files:
 // settingsFileLocation("MV4.DSK") gives "D:\MOLVENDA\MV4.DSK" for a writable program
 // directory D:\MOLVENDA, else "C:\HOME\ME\.CONFIG\MOLVENDA\MV4.DSK". When the
-// per-user directory cannot be made either, the program directory's name (writing
-// then fails with the program's file-error message).
+// per-user directory cannot be made either, the program directory's name, or for an
+// installed program directory the name in the per-user directory all the same
+// (writing then fails with the program's file-error message).
 std::string settingsFileLocation(std::string_view fileName);
 
 // The per-user data directory as a DOS name ending in "\", or empty when it does
 // not exist (it is never made by looking).
 std::string userDataDirectoryName();
+
+// The name under which a file meant for this absolute DOS name is written: the name
+// itself, except for a file directly in an installed program directory, which goes
+// to the per-user data directory (made when missing) under its own name, where the
+// search for calendars and printer files finds it before the shipped one. Empty when
+// that directory cannot be made: the file is then not to be written at all.
+std::string writableLocation(std::string_view dosName);
 
 }  // namespace platform

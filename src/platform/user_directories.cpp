@@ -38,15 +38,19 @@ std::string userDirectory(UserDirectory which) {
   return {};
 }
 
-std::string ensureUserDirectory(UserDirectory which) {
+std::string ensureUserDirectory(UserDirectory which, int* hostErrno) {
+  auto failed = [hostErrno](int error) {
+    if (hostErrno != nullptr) *hostErrno = error;
+    return std::string();
+  };
   const std::string directory = userDirectory(which);
-  if (directory.empty()) return {};
+  if (directory.empty()) return failed(ENOENT);
   if (isDirectory(directory)) return directory;
   // Make each missing component from the top, like mkdir -p.
   for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
     const std::string part = directory.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    if (!isDirectory(part)) return {};
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
+    if (!isDirectory(part)) return failed(ENOTDIR);
     if (slash == std::string::npos) break;
   }
   return directory;

@@ -20,7 +20,8 @@ std::string userDirectory(UserDirectory which);
 
 // The directory, made with its missing parents (mode 0700 for the ones made) when
 // it is not there. Empty when it cannot be named or made, or when something other
-// than a directory stands in its place.
-std::string ensureUserDirectory(UserDirectory which);
+// than a directory stands in its place; then *hostErrno, when asked for, tells why
+// (ENOTDIR for something else in the way, ENOENT when it cannot be named).
+std::string ensureUserDirectory(UserDirectory which, int* hostErrno = nullptr);
 
 }  // namespace platform

@@ -134,7 +134,14 @@ bool loadPrinterDefinition(Printer& printer, std::string_view name) {
 bool writePrinterDefinition(const PrintSettings& settings, std::string_view name) {
   const auto bytes = printerDefinitionBytes(settings);
   const std::vector<std::uint8_t> content(bytes.begin(), bytes.end());
-  return common::withRetry(name, [&] { return platform::writeWholeFile(name, content); }) == platform::dosOk;
+  // Never into an installed program directory: the user's copy goes beside the
+  // user's other files.
+  return common::withRetry(name, [&] {
+           const std::string absolute = common::absolutePath(name);
+           const std::string target = platform::writableLocation(absolute);
+           if (target.empty()) return platform::dosAccessDenied;
+           return platform::writeWholeFile(target == absolute ? std::string(name) : target, content);
+         }) == platform::dosOk;
 }
 
 }  // namespace printing

@@ -210,6 +210,68 @@ TEST(RunStartup, OutOfMemoryInOneWindowIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(w.log.back(), "today C:\\DATA\\B.TQ7 0");
 }
 
+// The first start's offer: only where no MV4.CFG was found and the parameters name
+// no "/c" file of their own and ask for no usage text.
+TEST(RunStartup, TheFirstStartIsOfferedOnlyWithoutAnyConfiguration) {
+  struct Case {
+    std::string startupConfig;
+    std::vector<std::string> parameters;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"", {}, true},
+      {"", {"/hPRIVAT", "/x3"}, true},
+      {"", {"/q"}, true},  // a wrong parameter is shown later, as always
+      {"", {"/cMEIN"}, false},
+      {"", {"/hPRIVAT", "/C"}, true},  // "/C" alone names no file
+      {"", {"/?"}, false},
+      {"", {"?"}, false},
+      {"D:\\WORK\\MV4.CFG", {}, false},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.startupConfig = c.startupConfig;
+    int offers = 0;
+    StartupHooks hooks = w.hooks();
+    hooks.offerFirstStart = [&offers] {
+      ++offers;
+      return std::string();
+    };
+    AppConfig config;
+    runStartup(config, c.parameters, hooks);
+    EXPECT_EQ(offers, c.offered ? 1 : 0) << c.startupConfig << " " << (c.parameters.empty() ? "" : c.parameters[0]);
+  }
+}
+
+// Taken up, the configuration made is read as the default one, and the new, empty
+// appointment file is shown whole (its today list opens no window), on top.
+TEST(RunStartup, TheFirstStartsFilesAreReadAndShown) {
+  World w;
+  w.startupConfig = "";
+  w.configFiles["C:\\USER\\MV4.CFG"] = {"LadeKalender=DEUTSCH", "TermineHeute=PRIVAT+"};
+  w.existing = {"C:\\DATA\\PRIVAT.TQ7", "C:\\DATA\\ALT.TQ7"};
+  StartupHooks hooks = w.hooks();
+  hooks.offerFirstStart = [&w] {
+    w.log.push_back("offer");
+    w.startupConfig = "C:\\USER\\MV4.CFG";
+    return std::string("C:\\DATA\\PRIVAT.TQ7");
+  };
+  AppConfig config;
+  EXPECT_EQ(runStartup(config, {"/gALT"}, hooks), StartupOutcome::runEventLoop);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"offer", "config C:\\USER\\MV4.CFG",
+                                             "load calendar D:\\WORK\\DEUTSCH.CX3",
+                                             "today C:\\DATA\\PRIVAT.TQ7 0", "whole C:\\DATA\\ALT.TQ7",
+                                             "whole C:\\DATA\\PRIVAT.TQ7"}));
+
+  // Declined: no configuration, nothing opened.
+  World declined;
+  declined.startupConfig = "";
+  StartupHooks none = declined.hooks();
+  none.offerFirstStart = [] { return std::string(); };
+  EXPECT_EQ(runStartup(config, {}, none), StartupOutcome::runEventLoop);
+  EXPECT_TRUE(declined.log.empty());
+}
+
 TEST(DosNameParts, DirectoryAndExtension) {
   EXPECT_FALSE(hasDirectoryPart("PRIVAT"));
   EXPECT_TRUE(hasDirectoryPart("C:PRIVAT"));

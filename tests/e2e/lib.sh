@@ -9,8 +9,11 @@ E2E_SOCKET="$E2E_TMP/tmux.sock"
 E2E_SESSION=e2e
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # Per-user directories of the test's own, empty: the configuration of the person
-# running the tests never takes part.
+# running the tests never takes part. The configuration directory is there, as for
+# a user who has started the program before, so the first start's question is not
+# asked (first_start_e2e.sh asks it).
 export XDG_CONFIG_HOME="$E2E_TMP/user/config" XDG_DATA_HOME="$E2E_TMP/user/data"
+mkdir -p "$XDG_CONFIG_HOME/molvenda"
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 

@@ -9,6 +9,7 @@
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
 #include "print_files.h"
+#include "platform/system_info.h"
 #include "printing/printer_definition.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
@@ -328,6 +329,25 @@ TEST(PrinterFiles, ANameWithoutDirectoryIsAlsoLookedForInTheDataAndTheProgramDir
   EXPECT_EQ(findPrinterFile("epson", ".Q7P"), program.dos("epson.Q7P"));
   EXPECT_EQ(findPrinterFile(work.dos("EPSON.Q7P"), ".Q7P"), work.dos("EPSON.Q7P")) << "a directory part is kept";
   EXPECT_EQ(findPrinterFile("NIRGENDS.Q7P", ".Q7P"), "NIRGENDS.Q7P");
+}
+
+// A program installed into the system never writes its program directory: a
+// definition saved there becomes the user's own, found first from then on.
+TEST(PrinterFiles, ADefinitionSavedIntoAnInstalledProgramDirectoryIsTheUsers) {
+  common::ScriptedPrompter script;
+  common::ScopedPrompter installed(script);
+  support::TempDrive prefix, user;
+  for (const char* dir : {"bin", "share", "share/molvenda"}) std::filesystem::create_directories(prefix.host(dir));
+  support::ScopedEnv noDir("MV4DIR", nullptr);
+  support::ScopedEnv data("XDG_DATA_HOME", user.hostRoot());
+  platform::setReportedProgramHostFile(prefix.host("bin/molvenda"));
+  PrintSettings s;
+  EXPECT_TRUE(writePrinterDefinition(s, prefix.dos("SHARE\\MOLVENDA\\BUERO.PDF")));
+  EXPECT_FALSE(std::filesystem::exists(prefix.host("share/molvenda/BUERO.PDF")));
+  EXPECT_TRUE(std::filesystem::exists(user.host("molvenda/BUERO.PDF")));
+  EXPECT_EQ(findPrinterFile("BUERO", ".PDF"), user.dos("MOLVENDA\\BUERO.PDF"));
+  platform::setReportedProgramHostFile(std::nullopt);
+  EXPECT_TRUE(script.questions().empty());
 }
 
 }  // namespace
