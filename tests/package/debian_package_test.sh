@@ -60,13 +60,12 @@ deb=$(tail -1 "$E2E_TMP/build.log")
 Version: $MOLVENDA_VERSION" ]] || e2e_fail "control: $(dpkg-deb -f "$deb")"
 [[ "$(dpkg-deb -f "$deb" Depends)" == *"libc6 (>="* ]] || e2e_fail "dependencies not computed: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$E2E_TMP/contents"
-expected=(./usr/bin/molvenda ./usr/share/molvenda/DEUTSCH.CX3 ./usr/share/molvenda/ENGLAND.CX3
-  ./usr/share/molvenda/MV4.HLQ ./usr/share/molvenda/ESCP.Q7P ./usr/share/molvenda/demo/DEMO.TQ7
-  ./usr/share/molvenda/demo/MV4.CFG ./usr/share/man/man1/molvenda.1.gz
+expected=(./usr/bin/molvenda ./usr/bin/formhlp ./usr/share/molvenda/DEUTSCH.CX3
+  ./usr/share/molvenda/ENGLAND.CX3 ./usr/share/molvenda/MV4.HLQ ./usr/share/molvenda/MV4.HLP
+  ./usr/share/molvenda/ESCP.Q7P ./usr/share/molvenda/demo/DEMO.TQ7 ./usr/share/molvenda/demo/MV4.CFG
+  ./usr/share/man/man1/molvenda.1.gz ./usr/share/man/man1/formhlp.1.gz
   ./usr/share/bash-completion/completions/molvenda ./usr/share/doc/molvenda/copyright
   ./usr/share/doc/molvenda/changelog.gz)
-if [[ -f "$pkgdir/program/MV4.HLP" ]]; then expected+=(./usr/share/molvenda/MV4.HLP); fi
-if [[ -x "$pkgdir/program/formhlp" ]]; then expected+=(./usr/bin/formhlp ./usr/share/man/man1/formhlp.1.gz); fi
 for f in "${expected[@]}"; do
   grep -qxF -- "$f" "$E2E_TMP/contents" || e2e_fail "$f is not in the package"
 done
@@ -92,6 +91,14 @@ out=$(HOME="$home" molvenda --version) || e2e_fail "--version failed"
 out=$(HOME="$home" molvenda --holidays DEUTSCH 2027) || e2e_fail "--holidays failed: $out"
 [[ "$(head -1 <<<"$out")" == "01.01.2027 * Neujahr" ]] || e2e_fail "--holidays: $out"
 grep -qxF "26.03.2027 * Karfreitag" <<<"$out" || e2e_fail "--holidays has no Good Friday: $out"
+out=$(HOME="$home" LANG=C.UTF-8 formhlp) || e2e_fail "formhlp failed: $out"
+grep -qF "Willkommen bei Molvenda" <<<"$out" || e2e_fail "formhlp did not read the installed help: $(head -5 <<<"$out")"
+if command -v man >/dev/null; then
+  for page in molvenda formhlp; do
+    out=$(MANPAGER=cat MANWIDTH=80 LANG=C.UTF-8 man "$page" 2>&1) || e2e_fail "man $page: $out"
+    grep -q "ÜBERSICHT" <<<"$out" || e2e_fail "man $page: $(head -5 <<<"$out")"
+  done
+fi
 
 # The first start: "j", an appointment, the calendar changed and saved.
 run="cd '$home' && HOME='$home' PATH=/usr/bin:/bin molvenda"
