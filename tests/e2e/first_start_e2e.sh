@@ -77,21 +77,28 @@ e2e_screen | grep -qF "$welcome" && e2e_fail "asked again after 'n'"
 e2e_keys M-x
 expect_exit 0 "the start after declining"
 
+# not_made COMMAND SHOWN REASON WHAT: the start answered "j" cannot make a directory;
+# the message names it (as SHOWN) and says why, and the program goes on.
+not_made() {
+  e2e_next_server
+  e2e_start "$1"
+  e2e_wait_for "$welcome"
+  e2e_keys j
+  e2e_wait_for "kann nicht angelegt werden:"
+  e2e_screen | grep -qF "Verzeichnis $2" || e2e_fail "$4: the message does not name $2"
+  e2e_screen | grep -qF "$3" || e2e_fail "$4: the message does not say '$3'"
+  e2e_keys Enter
+  e2e_wait_for "Alt-X Exit"
+  e2e_keys M-x
+  expect_exit 0 "$4"
+}
+
 # $XDG_CONFIG_HOME names a file.
 home="$E2E_TMP/clara"
 mkdir -p "$home"
 printf 'x' >"$home/plain"
-e2e_next_server
-e2e_start "export XDG_CONFIG_HOME='$home/plain' && $(run "$home")"
-e2e_wait_for "$welcome"
-e2e_keys j
-e2e_wait_for "kann nicht angelegt werden:"
-e2e_screen | grep -qF "Verzeichnis ~/plain/molvenda" || e2e_fail "the message does not name the directory"
-e2e_screen | grep -qF "Pfad nicht gefunden!" || e2e_fail "the message does not say why"
-e2e_keys Enter
-e2e_wait_for "Alt-X Exit"
-e2e_keys M-x
-expect_exit 0 "XDG_CONFIG_HOME a file"
+not_made "export XDG_CONFIG_HOME='$home/plain' && $(run "$home")" "~/plain/molvenda" "Pfad nicht gefunden!" \
+  "XDG_CONFIG_HOME a file"
 [[ "$(cat "$home/plain")" == x ]] || e2e_fail "the file XDG_CONFIG_HOME names was changed"
 
 # A read-only HOME; root, who may write anywhere, runs the program as nobody.
@@ -100,17 +107,8 @@ trap 'chmod 755 "$ro"; rm -rf "$ro"; e2e_cleanup' EXIT
 chmod 555 "$ro"
 as_user=""
 [[ $(id -u) == 0 ]] && as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-e2e_next_server
-e2e_start "cd '$ro' && HOME='$ro' PATH=/usr/bin:/bin $as_user '$MOLVENDA_BIN'"
-e2e_wait_for "$welcome"
-e2e_keys j
-e2e_wait_for "kann nicht angelegt werden:"
-e2e_screen | grep -qF "Verzeichnis ~/.local/share/molvenda" || e2e_fail "the message does not name the data directory"
-e2e_screen | grep -qF "Dateizugriff verweigert!" || e2e_fail "the message does not say why"
-e2e_keys Enter
-e2e_wait_for "Alt-X Exit"
-e2e_keys M-x
-expect_exit 0 "a read-only HOME"
+not_made "cd '$ro' && HOME='$ro' PATH=/usr/bin:/bin $as_user '$MOLVENDA_BIN'" "~/.local/share/molvenda" \
+  "Dateizugriff verweigert!" "a read-only HOME"
 [[ -z "$(ls -A "$ro")" ]] || e2e_fail "written into the read-only HOME: $(ls -A "$ro")"
 out=$(cd "$ro" && HOME="$ro" $as_user "$MOLVENDA_BIN" --holidays DEUTSCH 2027 2>&1) || e2e_fail "--holidays with a read-only HOME: $out"
 [[ "$(head -1 <<<"$out")" == "01.01.2027 * Neujahr" ]] || e2e_fail "--holidays with a read-only HOME: $out"
