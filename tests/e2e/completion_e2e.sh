@@ -27,7 +27,7 @@ Aufruf im Stapelbetrieb (ohne Bildschirm):
   molvenda --holidays <Kalenderdatei> [<Jahr>]
       alle Feiertage des Jahres
   molvenda --export <Termindatei> <Ziel> [--from <Datum>] [--to <Datum>]
-                    [--driver <Druckertreiber>]
+                    [--driver <Druckertreiber>] [--format tq7|txt|dbf|ics]
       Termine in eine andere Datei
   molvenda --help         Diesen Text anzeigen
 TEXT
@@ -38,7 +38,6 @@ chmod +x "$E2E_TMP/newer/molvenda"
 # blank) and the completions, sorted.
 cases=$(cat <<'CASES'
 molvenda --ho|--holidays
-molvenda --|--help --holidays --info --list --today --version
 molvenda /|/? /a /c /d /g /h /k /s /t /v /x
 molvenda /h|/hARCHIV.TQ7 /hPRIVAT.TQ7 /hsub/ /hzwei.tq7
 molvenda /hz|/hzwei.tq7
@@ -67,8 +66,18 @@ NEWER --export ""|ARCHIV.TQ7 PRIVAT.TQ7 sub/ zwei.tq7
 NEWER --export PRIVAT n|notes.txt
 NEWER --export PRIVAT ziel.txt --driver P|PROPRINT.Q7P
 NEWER --export PRIVAT ziel.txt --from ""|
+NEWER --export PRIVAT ziel --format ""|dbf ics tq7 txt
+NEWER --export PRIVAT ziel --format i|ics
+NEWER --export PRIVAT ziel --|--driver --format --from --to
+molvenda --import PRIVAT n|notes.txt
+molvenda --export PRIVAT x --format t|tq7 txt
 CASES
 )
+# "molvenda --<TAB>": every command the help text names (however many there are by
+# now), and nothing else.
+commands=$("$MOLVENDA_BIN" --help | grep -o '^  molvenda --[a-z-]*' | awk '{print $2}' | sort | tr '\n' ' ')
+[[ "$commands" == *"--holidays "* && "$commands" == *"--today "* ]] || e2e_fail "the help names no commands: $commands"
+cases+=$'\n'"molvenda --|${commands% }"
 results=$(cd "$work" && HOME="$home" PATH="$bin:/usr/bin:/bin" NEWER="$E2E_TMP/newer/molvenda" \
   MV4DIR="$MOLVENDA_PROGRAM_DIR" bash -c '
   source "$1"
