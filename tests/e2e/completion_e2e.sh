@@ -17,11 +17,12 @@ work="$E2E_TMP/work"
 mkdir -p "$bin" "$home/.local/share/molvenda" "$work/sub"
 ln -s "$MOLVENDA_BIN" "$bin/molvenda"
 touch "$work/PRIVAT.TQ7" "$work/zwei.tq7" "$work/notes.txt" "$work/MEIN.CFG" "$work/EIGEN.CX3" \
-  "$work/sub/ALT.CX3" "$home/.local/share/molvenda/ARCHIV.TQ7"
+  "$work/sub/ALT.CX3" "$work/sub/mit Blank.TQ7" "$home/.local/share/molvenda/ARCHIV.TQ7"
 # A program whose help text has a command more, in the form of the others.
 mkdir -p "$E2E_TMP/newer"
-cat >"$E2E_TMP/newer/molvenda" <<'HELP'
+cat >"$E2E_TMP/newer/molvenda" <<HELP
 #!/bin/sh
+echo run >>"$E2E_TMP/newer/runs"
 cat <<'TEXT'
 Aufruf im Stapelbetrieb (ohne Bildschirm):
   molvenda --holidays <Kalenderdatei> [<Jahr>]
@@ -34,8 +35,8 @@ TEXT
 HELP
 chmod +x "$E2E_TMP/newer/molvenda"
 
-# Each case: the words typed (the last one is completed; "" for a new word after a
-# blank) and the completions, sorted.
+# Each case: the words typed, as the shell reads them (the last one is completed;
+# "" is a new word after a blank), and the completions, sorted.
 cases=$(cat <<'CASES'
 molvenda --ho|--holidays
 molvenda /|/? /a /c /d /g /h /k /s /t /v /x
@@ -53,6 +54,10 @@ molvenda /cm|/cMEIN.CFG
 molvenda /q|
 molvenda --today ""|ARCHIV.TQ7 PRIVAT.TQ7 sub/ zwei.tq7
 molvenda --today PRIVAT --p|--past --preview
+molvenda --today sub/m|sub/mit\ Blank.TQ7
+molvenda /gsub/M|/gsub/mit\ Blank.TQ7
+molvenda --today sub/mit\\\ B|sub/mit\ Blank.TQ7
+molvenda --today "'sub/mit B'"|sub/mit\ Blank.TQ7
 molvenda --today PRIVAT --preview ""|
 molvenda --today PRIVAT --config M|MEIN.CFG
 molvenda --list PRIVAT --from 1.1.2027 --|--case --config --from --notes --text --to
@@ -93,6 +98,7 @@ while IFS='|' read -r line expected got; do
   [[ "$got" == "$expected" ]] || e2e_fail "'$line<TAB>' gave '$got', expected '$expected'"
 done <<<"$results"
 [[ $(wc -l <<<"$results") == $(wc -l <<<"$cases") ]] || e2e_fail "not every case ran: $results"
+[[ $(wc -l <"$E2E_TMP/newer/runs") == 1 ]] || e2e_fail "the help text was read $(wc -l <"$E2E_TMP/newer/runs") times, not once"
 
 # Interactively: a bash with the completion loaded, in a directory with two .TQ7 files.
 mkdir -p "$E2E_TMP/two"
