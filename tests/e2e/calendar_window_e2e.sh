@@ -20,10 +20,12 @@ for holiday in "24.12.: Heiligabend" "25.12.: 1. Weihnachts" "26.12.: 2. Weihnac
   grep -qF "$holiday" <<<"$screen" || e2e_fail "holiday '$holiday' not listed"
 done
 
-# Today in the current-day colour (grey background), its neighbours not.
+# Today in the current-day colour (grey background: ANSI 47, or the DOS shade 248 on
+# a terminal with 256 colours), its neighbours not.
 week=$(e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -F "24" | grep -F "29" | head -1)
-grep -q $'\e\\[47m24' <<<"$week" || e2e_fail "the 24th is not highlighted: $(cat -v <<<"$week")"
-grep -q $'\e\\[47m23' <<<"$week" && e2e_fail "the 23rd is highlighted as well"
+grey=$'\e\\[(47|48;5;248)m'
+grep -qE "${grey}24" <<<"$week" || e2e_fail "the 24th is not highlighted: $(cat -v <<<"$week")"
+grep -qE "${grey}23" <<<"$week" && e2e_fail "the 23rd is highlighted as well"
 
 e2e_keys C-Right
 e2e_wait_for "Januar  2025" 5

@@ -13,8 +13,8 @@ std::string attributeString(const TerminalCaps& caps, const CellStyle& s) {
   if (s.reverse) out += caps.reverse;
   if (s.underline) out += caps.underline;
   if (s.invisible) out += caps.invisible;
-  if (s.foreground >= 0 && s.foreground < 16) out += caps.foreground[s.foreground];
-  if (s.background >= 0 && s.background < 16) out += caps.background[s.background];
+  out += caps.colourString(s.foreground, false);
+  out += caps.colourString(s.background, true);
   return out;
 }
 
@@ -35,7 +35,8 @@ const std::string& ScreenWriter::glyphOf(std::uint8_t cp437) {
 
 ScreenWriter::ScreenWriter(const TerminalCaps& caps, ColourDepth depth, TerminalCharset charset) : caps_(caps) {
   for (int a = 0; a < 256; ++a) {
-    attrStrings_[static_cast<std::size_t>(a)] = attributeString(caps, styleOf(static_cast<std::uint8_t>(a), depth));
+    attrStrings_[static_cast<std::size_t>(a)] =
+        attributeString(caps, styleOf(static_cast<std::uint8_t>(a), depth, !caps.blink.empty()));
     glyphs_[static_cast<std::size_t>(a)] = glyphBytes(static_cast<std::uint8_t>(a), charset);
   }
 }

@@ -26,6 +26,13 @@ bool noColourRequested() {
   return v != nullptr && *v != '\0';
 }
 
+// COLORTERM, the variable terminals with 24-bit colour set where their terminfo
+// entry does not say so.
+bool directColourAnnounced() {
+  const char* v = std::getenv("COLORTERM");
+  return v != nullptr && (std::string_view(v) == "truecolor" || std::string_view(v) == "24bit");
+}
+
 termios rawModeOf(const termios& original) {
   termios raw = original;
   // No flow control (Ctrl+S, Ctrl+Q), no CR/LF translation (Enter and Ctrl+J differ),
@@ -99,7 +106,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
 TerminalBackend::TerminalBackend(const TerminalOptions& options, TerminalCaps caps, const termios& original)
     : options_(options),
       caps_(std::move(caps)),
-      depth_(colourDepthOf(caps_.colours, options.honourNoColour && noColourRequested())),
+      depth_(colourDepthOf(caps_.colours, options.honourNoColour && noColourRequested(),
+                           caps_.directColour || (caps_.colours >= 256 && directColourAnnounced()))),
       kind_(depth_ == ColourDepth::none ? ScreenKind::monochrome : ScreenKind::color),
       charset_(options.charset ? *options.charset : charsetFromEnvironment()),
       writer_(caps_, depth_, charset_),

@@ -1,7 +1,8 @@
 // The real screen: a terminal driven through its terminfo entry. Raw mode without
 // flow control and signal keys (Ctrl+S, Ctrl+Q, Ctrl+Z, Ctrl+C, Ctrl+V, Ctrl+O reach
 // the program), the alternate screen, the xterm mouse (SGR reports with drag),
-// resize as evResize, 16 PC colours or fewer, code page 437 shown as Unicode, and
+// resize as evResize, the 16 PC colours in their DOS shades (256 or 24-bit colours)
+// or as the terminal's 16 or 8 colours or none, code page 437 shown as Unicode, and
 // the terminal given back on every way out.
 #pragma once
 
@@ -61,6 +62,7 @@ class TerminalBackend final : public Backend {
   // The real size of the terminal (may be below 80 x 25).
   Point terminalSize() const { return terminalSize_; }
   const TerminalCaps& caps() const { return caps_; }
+  ColourDepth colourDepth() const { return depth_; }
 
  private:
   TerminalBackend(const TerminalOptions& options, TerminalCaps caps, const termios& original);

@@ -1,5 +1,7 @@
 #include "textui/backend/terminal_caps.h"
 
+#include "textui/backend/attribute_map.h"
+
 #include <cstring>
 
 // term.h defines many lower-case macros; nothing but this file includes it.
@@ -112,6 +114,21 @@ void addEditKeys(TerminalCaps& caps) {
 
 }  // namespace
 
+std::string TerminalCaps::colourString(int colour, bool isBackground) const {
+  if (colour < 0) return {};
+  if (colour < 16) return isBackground ? background[colour] : foreground[colour];
+  if ((colour & kDirectColour) != 0) {
+    // The ISO 8613-6 form every terminal with 24-bit colour takes.
+    const int rgb = colour & 0xFFFFFF;
+    return "\x1b[" + std::string(isBackground ? "48" : "38") + ";2;" + std::to_string((rgb >> 16) & 0xFF) + ";" +
+           std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m";
+  }
+  if (colour > 255 || colour >= colours) return {};
+  const std::string& format = isBackground ? setBackground : setForeground;
+  if (!format.empty()) return expand(format, colour);
+  return "\x1b[" + std::string(isBackground ? "48" : "38") + ";5;" + std::to_string(colour) + "m";
+}
+
 std::string TerminalCaps::cursorAddress(int row, int col) const {
   if (cupFormat.empty()) return ansiCup(row, col);
   return expand(cupFormat, row, col);
@@ -159,6 +176,9 @@ bool loadTerminfoCaps(const std::string& term, int fd, TerminalCaps& caps) {
   int colours = tigetnum(const_cast<char*>("colors"));
   std::string setaf = capString("setaf"), setab = capString("setab");
   c.colours = colours > 0 && !setaf.empty() && !setab.empty() ? colours : 0;
+  c.setForeground = setaf;
+  c.setBackground = setab;
+  c.directColour = c.colours >= 8 && (tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0);
   c.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
   c.lateWrap = tigetflag(const_cast<char*>("xenl")) > 0;
   c.clearScreen = capString("clear");

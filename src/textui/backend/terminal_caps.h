@@ -15,6 +15,7 @@ namespace textui {
 struct TerminalCaps {
   std::string name;
   int colours = 8;           // 0: none
+  bool directColour = false;  // takes 24-bit colours (terminfo's RGB or Tc)
   bool autoMargins = true;   // writing the last column wraps
   bool lateWrap = true;      // ... but only when the next character comes (xenl)
   bool mouse = true;         // understands the xterm mouse modes
@@ -25,6 +26,7 @@ struct TerminalCaps {
   std::string marginsOff, marginsOn;
   std::string alert;
   std::string foreground[16], background[16];  // ANSI colour numbers 0-15
+  std::string setForeground, setBackground;    // terminfo's setaf and setab, for more colours
   // DECSCUSR-style cursor shape: the strings for the block and the underline cursor
   // and the reset; empty when the terminal has no such control.
   std::string cursorBlock, cursorUnderline, cursorReset;
@@ -39,6 +41,9 @@ struct TerminalCaps {
 
   // The cursor motion to row, column (0-based).
   std::string cursorAddress(int row, int col) const;
+  // What sets a colour (attribute_map.h: ANSI 0-15, a 256-colour palette entry, or
+  // kDirectColour | 0xRRGGBB); empty for -1 and for what the terminal cannot show.
+  std::string colourString(int colour, bool isBackground) const;
 
   // The built-in set: an xterm-compatible terminal with 16 colours.
   static TerminalCaps ansi();

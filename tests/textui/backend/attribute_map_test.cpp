@@ -83,10 +83,57 @@ TEST(AttributeMap, ColourDepthFromTheTerminalAndNoColor) {
     ColourDepth expected;
   };
   const Row rows[] = {
-      {256, false, ColourDepth::sixteen}, {16, false, ColourDepth::sixteen}, {8, false, ColourDepth::eight},
-      {256, true, ColourDepth::none},     {0, false, ColourDepth::none},     {2, false, ColourDepth::none},
+      {256, false, ColourDepth::palette256}, {16, false, ColourDepth::sixteen}, {8, false, ColourDepth::eight},
+      {256, true, ColourDepth::none},        {0, false, ColourDepth::none},     {2, false, ColourDepth::none},
   };
   for (const Row& r : rows) EXPECT_EQ(colourDepthOf(r.colours, r.noColour), r.expected) << r.colours;
+  // A terminal that takes 24-bit colours gets the DOS shades themselves, unless
+  // NO_COLOR asks for none at all.
+  EXPECT_EQ(colourDepthOf(256, false, true), ColourDepth::direct);
+  EXPECT_EQ(colourDepthOf(16777216, false, true), ColourDepth::direct);
+  EXPECT_EQ(colourDepthOf(256, true, true), ColourDepth::none);
+}
+
+// Where the terminal has more than 16 colours, the shades a VGA shows, not the
+// terminal's own idea of "yellow" for brown.
+TEST(AttributeMap, DosShadesOnTerminalsWithMoreColours) {
+  struct Row {
+    int pc;
+    int rgb;
+    int palette256;  // the nearest entry of the 256-colour palette
+  };
+  const Row rows[] = {
+      {0, 0x000000, 16},  {1, 0x0000AA, 19},  {2, 0x00AA00, 34},  {3, 0x00AAAA, 37},
+      {4, 0xAA0000, 124}, {5, 0xAA00AA, 127}, {6, 0xAA5500, 130}, {7, 0xAAAAAA, 248},
+      {8, 0x555555, 240}, {9, 0x5555FF, 63},  {10, 0x55FF55, 83}, {11, 0x55FFFF, 87},
+      {12, 0xFF5555, 203}, {13, 0xFF55FF, 207}, {14, 0xFFFF55, 227}, {15, 0xFFFFFF, 231},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(rgbOfPcColour(r.pc), r.rgb) << r.pc;
+    EXPECT_EQ(palette256OfPcColour(r.pc), r.palette256) << r.pc;
+  }
+  EXPECT_EQ(styleOf(0x6E, ColourDepth::palette256), colours(227, 130)) << "yellow on brown";
+  EXPECT_EQ(styleOf(0x6E, ColourDepth::direct), colours(kDirectColour | 0xFFFF55, kDirectColour | 0xAA5500));
+}
+
+// Bit 7 blinks where the terminal can blink; where it cannot, it lights the background.
+TEST(AttributeMap, BlinkingOrABrightBackground) {
+  struct Row {
+    const char* what;
+    std::uint8_t attr;
+    ColourDepth depth;
+    bool terminalBlinks;
+    CellStyle expected;
+  };
+  const Row rows[] = {
+      {"16, blinking terminal", 0x9E, ColourDepth::sixteen, true, with(colours(11, 4), false, true)},
+      {"16, no blink", 0x9E, ColourDepth::sixteen, false, colours(11, 12)},
+      {"256, blinking terminal", 0xC7, ColourDepth::palette256, true, with(colours(248, 124), false, true)},
+      {"256, no blink", 0xC7, ColourDepth::palette256, false, colours(248, 203)},
+      {"direct, no blink", 0xF0, ColourDepth::direct, false, colours(kDirectColour, kDirectColour | 0xFFFFFF)},
+      {"bit 7 clear never blinks", 0x1E, ColourDepth::sixteen, true, colours(11, 4)},
+  };
+  for (const Row& r : rows) EXPECT_EQ(styleOf(r.attr, r.depth, r.terminalBlinks), r.expected) << r.what;
 }
 
 }  // namespace

@@ -31,13 +31,13 @@ void randomize(ScreenBuffer& screen, std::mt19937& rng) {
 
 // Every visible cell of the model shows the buffer's character in its style.
 ::testing::AssertionResult showsBuffer(const VirtualTerminal& vt, const ScreenBuffer& screen, Point visible,
-                                       ColourDepth depth) {
+                                       ColourDepth depth, const TerminalCaps& caps) {
   for (int y = 0; y < std::min(visible.y, screen.height()); ++y)
     for (int x = 0; x < std::min(visible.x, screen.width()); ++x) {
       const Cell c = screen.at(x, y);
       if (vt.at(x, y).glyph != ScreenWriter::glyphOf(c.ch))
         return ::testing::AssertionFailure() << "glyph differs at " << x << "," << y << " for byte " << int(c.ch);
-      if (!(vt.at(x, y).style == styleOf(c.attr, depth)))
+      if (!(vt.at(x, y).style == styleOf(c.attr, depth, !caps.blink.empty())))
         return ::testing::AssertionFailure() << "style differs at " << x << "," << y << " for attribute "
                                              << int(c.attr);
     }
@@ -63,7 +63,7 @@ TEST_P(ScreenWriterOn, FirstFlushPaintsEveryCell) {
   std::string out;
   writer.render(screen, Point{80, 25}, out);
   vt.write(out);
-  EXPECT_TRUE(showsBuffer(vt, screen, Point{80, 25}, depth));
+  EXPECT_TRUE(showsBuffer(vt, screen, Point{80, 25}, depth, caps));
   EXPECT_EQ(vt.printed(), 80 * 25);
   EXPECT_EQ(vt.unknown(), 0);
   EXPECT_FALSE(vt.scrolled());
@@ -93,7 +93,7 @@ TEST_P(ScreenWriterOn, OnlyChangedCellsAreWrittenAndTheScreenStaysInStep) {
     vt.resetCounters();
     writer.render(screen, Point{80, 30}, out);
     vt.write(out);
-    ASSERT_TRUE(showsBuffer(vt, screen, Point{80, 30}, depth)) << "round " << round;
+    ASSERT_TRUE(showsBuffer(vt, screen, Point{80, 30}, depth, caps)) << "round " << round;
     ASSERT_EQ(vt.printed(), changed) << "round " << round;
     ASSERT_EQ(vt.unknown(), 0);
     ASSERT_FALSE(vt.scrolled());
@@ -149,7 +149,7 @@ TEST_P(ScreenWriterOn, InvalidateAndNewSizeRepaintEverything) {
   writer.render(screen, Point{80, 25}, out);
   vt.write(out);
   EXPECT_EQ(vt.printed(), 80 * 25);
-  EXPECT_TRUE(showsBuffer(vt, screen, Point{80, 25}, depth));
+  EXPECT_TRUE(showsBuffer(vt, screen, Point{80, 25}, depth, caps));
 
   screen.resize(100, 40);
   randomize(screen, rng);
@@ -158,7 +158,7 @@ TEST_P(ScreenWriterOn, InvalidateAndNewSizeRepaintEverything) {
   writer.render(screen, Point{100, 40}, out);
   big.write(out);
   EXPECT_EQ(big.printed(), 100 * 40);
-  EXPECT_TRUE(showsBuffer(big, screen, Point{100, 40}, depth));
+  EXPECT_TRUE(showsBuffer(big, screen, Point{100, 40}, depth, caps));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterOn,
@@ -179,6 +179,42 @@ TEST(ScreenWriter, Cp437BytesBecomeUnicodeGlyphs) {
   for (const Row& r : rows) EXPECT_EQ(ScreenWriter::glyphOf(r.byte), r.utf8) << int(r.byte);
 }
 
+// Terminals with 256 or 24-bit colours get every attribute in the DOS shades; one
+// without a blink attribute sees bit 7 as a bright background.
+TEST(ScreenWriter, EveryAttributeInEveryColourDepth) {
+  struct Row {
+    const char* what;
+    ColourDepth depth;
+    bool blink;
+  };
+  const Row rows[] = {{"256 colours", ColourDepth::palette256, true},
+                      {"24-bit colours", ColourDepth::direct, true},
+                      {"256 colours, no blink", ColourDepth::palette256, false},
+                      {"16 colours, no blink", ColourDepth::sixteen, false}};
+  for (const Row& r : rows) {
+    TerminalCaps caps = TerminalCaps::ansi();
+    caps.colours = 256;
+    if (!r.blink) caps.blink.clear();
+    ScreenWriter writer(caps, r.depth);
+    ScreenBuffer screen(16, 16);
+    for (int a = 0; a < 256; ++a) screen.at(a % 16, a / 16) = Cell{'x', static_cast<std::uint8_t>(a)};
+    VirtualTerminal vt(16, 16);
+    std::string out;
+    writer.render(screen, Point{16, 16}, out);
+    vt.write(out);
+    EXPECT_EQ(vt.unknown(), 0) << r.what;
+    EXPECT_TRUE(showsBuffer(vt, screen, Point{16, 16}, r.depth, caps)) << r.what;
+    EXPECT_EQ(vt.at(14, 6).style.background, styleOf(0x6E, r.depth).background) << r.what << ": brown";
+    if (r.depth == ColourDepth::palette256) {
+      EXPECT_NE(out.find("\x1b[48;5;130m"), std::string::npos) << r.what;
+    }
+    if (r.depth == ColourDepth::direct) {
+      EXPECT_NE(out.find("\x1b[48;2;170;85;0m"), std::string::npos) << r.what;
+    }
+    EXPECT_EQ(vt.at(0, 9).style.blink, r.blink) << r.what << ": attribute 0x90";
+  }
+}
+
 TEST(ScreenWriter, SmallerTerminalIsNotWrittenBeyondItsEdges) {
   TerminalCaps caps = TerminalCaps::ansi();
   ScreenWriter writer(caps, ColourDepth::sixteen);
@@ -191,7 +227,7 @@ TEST(ScreenWriter, SmallerTerminalIsNotWrittenBeyondItsEdges) {
   vt.write(out);
   EXPECT_FALSE(vt.scrolled());
   EXPECT_EQ(vt.printed(), 70 * 20);
-  EXPECT_TRUE(showsBuffer(vt, screen, Point{70, 20}, ColourDepth::sixteen));
+  EXPECT_TRUE(showsBuffer(vt, screen, Point{70, 20}, ColourDepth::sixteen, caps));
 }
 
 TEST(ScreenWriter, LastCellOfATerminalThatWrapsAtOnce) {

@@ -350,6 +350,43 @@ TEST(TerminalBackend, ScreenKindFollowsColoursAndNoColor) {
   }
 }
 
+// The colours the terminal gets: the DOS shades where its entry has 256 colours or
+// COLORTERM announces 24-bit ones, the ANSI colours of a 16- or 8-colour terminal,
+// none with NO_COLOR.
+TEST(TerminalBackend, ColourDepthFollowsTheTerminalColortermAndNoColor) {
+  struct Row {
+    const char* term;
+    const char* colorTerm;  // nullptr: unset
+    const char* noColor;
+    ColourDepth depth;
+  };
+  const Row rows[] = {
+      {"xterm-256color", nullptr, nullptr, ColourDepth::palette256},
+      {"xterm-256color", "truecolor", nullptr, ColourDepth::direct},
+      {"xterm-256color", "24bit", nullptr, ColourDepth::direct},
+      {"xterm-256color", "yes", nullptr, ColourDepth::palette256},
+      {"xterm-256color", "truecolor", "1", ColourDepth::none},
+      {"xterm", "truecolor", nullptr, ColourDepth::eight},  // its entry has 8 colours
+      {"linux", nullptr, nullptr, ColourDepth::eight},
+  };
+  for (const Row& r : rows) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    // The terminal the tests run in says nothing here.
+    if (r.colorTerm) ::setenv("COLORTERM", r.colorTerm, 1);
+    else ::unsetenv("COLORTERM");
+    if (r.noColor) ::setenv("NO_COLOR", r.noColor, 1);
+    else ::unsetenv("NO_COLOR");
+    TerminalOptions o = optionsFor(pty);
+    o.term = r.term;
+    auto backend = TerminalBackend::open(o);
+    ::unsetenv("COLORTERM");
+    ::unsetenv("NO_COLOR");
+    ASSERT_TRUE(backend) << r.term;
+    EXPECT_EQ(backend->colourDepth(), r.depth) << r.term << " COLORTERM=" << (r.colorTerm ? r.colorTerm : "(unset)");
+  }
+}
+
 // Every way out of the process gives the terminal back: a child takes the pty and
 // dies; the test checks the settings and that the alternate screen was left.
 TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {

@@ -68,6 +68,9 @@ void VirtualTerminal::sgr(std::string_view params) {
     else if ((p == 38 || p == 48) && i + 2 < v.size() && v[i + 1] == 5) {
       (p == 38 ? style_.foreground : style_.background) = v[i + 2];
       i += 2;
+    } else if ((p == 38 || p == 48) && i + 4 < v.size() && v[i + 1] == 2) {
+      (p == 38 ? style_.foreground : style_.background) = kDirectColour | (v[i + 2] << 16) | (v[i + 3] << 8) | v[i + 4];
+      i += 4;
     } else {
       ++unknown_;
     }
