@@ -23,6 +23,9 @@ class AppointmentDetailPanel : public textui::View {
  public:
   AppointmentDetailPanel(const textui::Rect& bounds, AppointmentListView* list);
 
+  AppointmentListView* listView() const { return list_; }
+  void setListView(AppointmentListView* list) { list_ = list; }
+
   void draw() override;
   void handleEvent(textui::Event& event) override;
   textui::Palette getPalette() const override;

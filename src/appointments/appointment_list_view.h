@@ -14,6 +14,11 @@
 #include "textui/list_viewer.h"
 #include "textui/scroll_bar.h"
 
+namespace textui {
+class ObjectReader;
+class ObjectWriter;
+}  // namespace textui
+
 namespace appointments {
 
 class AppointmentDetailPanel;
@@ -70,6 +75,13 @@ class AppointmentListView : public textui::ListViewer {
 
   // Carries out one of the list's commands; false when it is not one of them.
   bool runCommand(textui::Command command);
+
+  // The desktop file's form (list_window_kinds.h): the list viewer's fields, whether
+  // it is active, its text scroll bar and detail panel (peers) and its list. Loading
+  // finds or opens the list's file and reads its entries again; a list whose file
+  // cannot be had leaves a view that is not valid.
+  void store(textui::ObjectWriter& out) const;
+  static std::unique_ptr<AppointmentListView> load(textui::ObjectReader& in);
 
  private:
   void handleBroadcast(textui::Event& event);

@@ -29,6 +29,21 @@ AppointmentListWindow::AppointmentListWindow(const textui::Rect& bounds, std::un
   view_->select();
 }
 
+AppointmentListWindow::AppointmentListWindow(ForLoading) : Window(textui::Rect(0, 0, 16, 6), std::string()) {
+  helpCtx = hcAppointmentListWindow;
+  options |= textui::ofTileable;
+}
+
+bool AppointmentListWindow::adoptInnerViews(textui::View* listView) {
+  view_ = dynamic_cast<AppointmentListView*>(listView);
+  panel_ = nullptr;
+  for (std::size_t i = 0; i < count(); ++i)
+    if (auto* p = dynamic_cast<AppointmentDetailPanel*>(at(i))) panel_ = p;
+  if (view_ == nullptr || panel_ == nullptr || panel_->listView() != view_) return false;
+  view_->setPanel(panel_);
+  return true;
+}
+
 textui::Palette AppointmentListWindow::getPalette() const { return textui::Palette(kListWindowPalette, 9); }
 
 bool AppointmentListWindow::valid(textui::Command command) {

@@ -18,6 +18,12 @@ class AppointmentListWindow : public textui::Window {
  public:
   // Spans `bounds` (the whole desktop when opened); takes the list.
   AppointmentListWindow(const textui::Rect& bounds, std::unique_ptr<AppointmentList> list, std::string windowTitle);
+  // Without inner views, for reading from the desktop file, which gives them.
+  struct ForLoading {};
+  explicit AppointmentListWindow(ForLoading);
+  // Takes the list view and the detail panel among the inner views read; false when
+  // they are not there or do not belong together.
+  bool adoptInnerViews(textui::View* listView);
 
   AppointmentListView* listView() const { return view_; }
   AppointmentDetailPanel* panel() const { return panel_; }

@@ -48,20 +48,50 @@ void gridPointTime(int point, const storage::FileSettings& s, int& hour, int& mi
 }
 
 bool MonthOverviewData::setMonth(const calendar::CalendarDefinition& cal, int month, int year) {
-  month_ = month;
-  year_ = year;
-  first_ = cal.dateToDayNumber(1, month, year);
-  days_ = cal.daysInMonth(month, year);
-  firstWeekday_ = cal.weekday(1, month, year);
-  weekdayCount_ = std::max<int>(1, cal.header().weekdayCount);
-  monthText_ = rightAligned(month, 2);
-  try {
-    abbreviations_.clear();
-    for (int w = 0; w < weekdayCount_; ++w) {
+  return takeMonth([&] {
+    StoredMonth m;
+    m.month = month;
+    m.year = year;
+    m.first = cal.dateToDayNumber(1, month, year);
+    m.last = m.first + cal.daysInMonth(month, year) - 1;
+    m.firstWeekday = cal.weekday(1, month, year);
+    m.monthText = rightAligned(month, 2);
+    const int weekdays = std::max<int>(1, cal.header().weekdayCount);
+    for (int w = 0; w < weekdays; ++w) {
       std::string name = cal.weekdayName(w).substr(0, 2);
       name.resize(2, ' ');  // the labels stay in line with names shorter than two
-      abbreviations_.push_back(name + ".");
+      m.abbreviations.push_back(name + ".");
     }
+    return m;
+  });
+}
+
+MonthOverviewData::StoredMonth MonthOverviewData::storedMonth() const {
+  return StoredMonth{month_, year_, first_, days_ > 0 ? lastDay() : first_, firstWeekday_, abbreviations_, monthText_};
+}
+
+bool MonthOverviewData::restoreMonth(const StoredMonth& m) {
+  const std::int64_t days = static_cast<std::int64_t>(m.last) - m.first + 1;
+  constexpr std::size_t maxWeekdays = 16, maxLabel = 8;
+  if (m.first <= 0 || days < 1 || days > 31 || m.abbreviations.empty() || m.abbreviations.size() > maxWeekdays ||
+      m.firstWeekday < 0 || m.firstWeekday >= static_cast<int>(m.abbreviations.size()) || m.monthText.size() > maxLabel)
+    return false;
+  for (const std::string& a : m.abbreviations)
+    if (a.size() > maxLabel) return false;
+  return takeMonth([&] { return m; });
+}
+
+bool MonthOverviewData::takeMonth(const std::function<StoredMonth()>& make) {
+  try {
+    StoredMonth m = make();
+    month_ = m.month;
+    year_ = m.year;
+    first_ = m.first;
+    days_ = static_cast<int>(m.last - m.first + 1);
+    firstWeekday_ = m.firstWeekday;
+    weekdayCount_ = std::max(1, static_cast<int>(m.abbreviations.size()));
+    abbreviations_ = std::move(m.abbreviations);
+    monthText_ = std::move(m.monthText);
     clearCounters();
   } catch (const std::bad_alloc&) {
     counters_.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,21 @@ class MonthOverviewData {
   // the counters start again at 0.
   void setSettings(const storage::FileSettings& settings);
 
+  // What the desktop file keeps of the month: its numbers, its first and last day,
+  // the weekday of the first and what the day labels are made of.
+  struct StoredMonth {
+    int month = 0, year = 0;
+    calendar::DayNumber first = calendar::noDate, last = calendar::noDate;
+    int firstWeekday = 0;
+    std::vector<std::string> abbreviations;  // "Mo." ...
+    std::string monthText;                   // " 3"
+  };
+  StoredMonth storedMonth() const;
+  // The stored month with every counter 0, so that no calendar is needed for it.
+  // False, and nothing changed, when the numbers make no month (more than 31 days,
+  // no abbreviations, the first weekday outside them).
+  bool restoreMonth(const StoredMonth& stored);
+
   // Counts every key of the month in the file's index. Read errors go through the
   // file-error dialog; a read given up ends the filling with false, the keys read so
   // far counted.
@@ -72,6 +88,8 @@ class MonthOverviewData {
 
  private:
   void clearCounters();
+  // Takes the month `make` gives, every counter 0; out of memory: reported, no month.
+  bool takeMonth(const std::function<StoredMonth()>& make);
 
   OverviewKind kind_;
   int month_ = 0, year_ = 0, days_ = 0;

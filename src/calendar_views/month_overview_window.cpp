@@ -211,6 +211,13 @@ void MonthOverviewWindow::showMonth(const calendar::CalendarDefinition& mainCale
   drawView();
 }
 
+bool MonthOverviewWindow::showStoredMonth(const MonthOverviewData::StoredMonth& month) {
+  if (!data_.restoreMonth(month)) return false;
+  days_->updateRanges();
+  days_->focusItemNum(0);
+  return true;
+}
+
 void MonthOverviewWindow::refill() {
   if (file_ == nullptr) return;
   if (kind() == OverviewKind::times) data_.setSettings(file_->settings);

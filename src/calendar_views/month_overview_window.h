@@ -86,6 +86,9 @@ class MonthOverviewWindow : public textui::Window {
   void showMonth(const calendar::CalendarDefinition& mainCalendar, int month, int year);
   // The day list of the focused day, opened in a list window of the file.
   void openFocusedDay();
+  // The month as the desktop file keeps it, its counters 0 until the desktop is
+  // loaded (cmDesktopLoaded fills them from the file). False when it is no month.
+  bool showStoredMonth(const MonthOverviewData::StoredMonth& month);
 
   void handleEvent(textui::Event& event) override;
   textui::Palette getPalette() const override;

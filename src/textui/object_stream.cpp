@@ -26,6 +26,7 @@ Registry& registry() {
 // A malicious or damaged file must not recurse without end or ask for huge lists.
 constexpr int kMaxDepth = 16;
 constexpr std::uint16_t kMaxSubviews = 1000;
+constexpr int kMaxViewSize = 1024;
 
 // The state bits a stored view keeps; focus and modality come from the new owner.
 constexpr std::uint16_t kStoredState = sfVisible | sfCursorVis | sfCursorIns | sfShadow | sfDisabled;
@@ -37,14 +38,6 @@ std::vector<View*> subviews(const Group& g) {
   return v;
 }
 
-class ViewAccess : public View {
- public:
-  static void setRaw(View& v, std::uint16_t state, Point cursor) {
-    auto& a = static_cast<ViewAccess&>(v);
-    a.state_ = static_cast<std::uint16_t>((a.state_ & ~kStoredState) | (state & kStoredState));
-    a.cursor_ = cursor;
-  }
-};
 }  // namespace
 
 void registerViewKind(std::type_index type, ViewKind kind) {
@@ -81,6 +74,17 @@ void ObjectWriter::writePeer(const View* view) {
       if (list[i] == view) index = static_cast<int>(i);
   }
   stream_.writeI16(static_cast<std::int16_t>(index));
+}
+
+void ObjectWriter::writeSubviewRef(const Group& g, const View* view) {
+  const auto* window = dynamic_cast<const Window*>(&g);
+  int index = -1, i = 0;
+  for (View* v : subviews(g)) {
+    if (window != nullptr && v == window->frame()) continue;
+    if (v == view) index = i;
+    ++i;
+  }
+  stream_.writeI16(static_cast<std::int16_t>(view != nullptr ? index : -1));
 }
 
 void ObjectWriter::writeViewFields(const View& v) {
@@ -134,6 +138,7 @@ void ObjectWriter::writeStrings(const std::vector<std::string>& items) {
 
 std::unique_ptr<View> ObjectReader::readView() {
   std::uint16_t kind = stream_.readU16();
+  endMark_ = stream_.ok() && kind == kindNone;
   if (!stream_.ok() || kind == kindNone) return nullptr;
   auto it = registry().byKind.find(kind);
   if (it == registry().byKind.end()) {
@@ -144,9 +149,16 @@ std::unique_ptr<View> ObjectReader::readView() {
     stream_.setError(StreamStatus::badData);
     return nullptr;
   }
-  ++depth_;
-  std::unique_ptr<View> v = it->second.read(*this);
-  --depth_;
+  std::unique_ptr<View> v;
+  {
+    struct Depth {  // also when building runs out of memory
+      int& d;
+      explicit Depth(int& depth) : d(++depth) {}
+      ~Depth() { --d; }
+    } inner(depth_);
+    v = it->second.read(*this);
+  }
+  endMark_ = false;  // an inner object may have been an empty one
   if (depth_ == 0) {
     std::vector<Fixup> fixups = std::move(levels_.front().fixups);
     levels_.front().fixups.clear();
@@ -162,6 +174,12 @@ void ObjectReader::readPeer(std::function<void(View*)> set) {
   levels_.back().fixups.push_back(Fixup{index, std::move(set)});
 }
 
+View* ObjectReader::readSubviewRef(const Group& g) {
+  int index = stream_.readI16();
+  if (!stream_.ok() || &g != lastGroup_ || index < 0 || index >= static_cast<int>(lastViews_.size())) return nullptr;
+  return lastViews_[static_cast<std::size_t>(index)];
+}
+
 void ObjectReader::readViewFields(View& v) {
   int x = stream_.readI16(), y = stream_.readI16(), w = stream_.readI16(), h = stream_.readI16();
   std::uint16_t state = stream_.readU16();
@@ -170,10 +188,14 @@ void ObjectReader::readViewFields(View& v) {
   v.growMode = stream_.readU8();
   v.helpCtx = stream_.readU16();
   int cx = stream_.readI16(), cy = stream_.readI16();
-  if (w < 0 || h < 0) stream_.setError(StreamStatus::badData);
+  // No screen is that large: a view of such a size from a damaged file would spend
+  // every redraw filling it.
+  if (w < 0 || h < 0 || w > kMaxViewSize || h > kMaxViewSize) stream_.setError(StreamStatus::badData);
   if (!stream_.ok()) return;
   v.changeBounds(Rect(x, y, x + w, y + h));
-  ViewAccess::setRaw(v, state, Point{cx, cy});
+  // The stored bits as they were, without what setState would do on a change.
+  v.state_ = static_cast<std::uint16_t>((v.state_ & ~kStoredState) | (state & kStoredState));
+  v.cursor_ = Point{cx, cy};
 }
 
 void ObjectReader::readGroupFields(Group& g) {
@@ -194,6 +216,8 @@ void ObjectReader::readGroupFields(Group& g) {
   int current = stream_.readI16();
   Level level = std::move(levels_.back());
   levels_.pop_back();
+  lastGroup_ = &g;
+  lastViews_ = level.views;
   if (!stream_.ok()) return;
   for (Fixup& f : level.fixups)
     f.set(f.index >= 0 && f.index < static_cast<int>(level.views.size()) ? level.views[static_cast<std::size_t>(f.index)]
@@ -226,6 +250,73 @@ std::vector<std::string> ObjectReader::readStrings() {
   std::vector<std::string> items;
   for (std::uint16_t i = 0; i < n && stream_.ok(); ++i) items.push_back(stream_.readString());
   return items;
+}
+
+void ObjectWriter::writeListViewerFields(const ListViewer& v) {
+  writeViewFields(v);
+  writePeer(v.hScrollBar());
+  writePeer(v.vScrollBar());
+  for (int x : {v.numCols(), v.topItem(), v.focused(), v.range()}) stream_.writeI16(static_cast<std::int16_t>(x));
+}
+
+void ObjectReader::readListViewerFields(ListViewer& v) {
+  readViewFields(v);
+  // The list's own numbers; its scroll bars and focus are set once the group is read.
+  struct ListState {
+    ScrollBar* h = nullptr;
+    int focused = 0;
+  };
+  ListViewer* raw = &v;
+  auto st = std::make_shared<ListState>();
+  readPeer([st](View* h) { st->h = dynamic_cast<ScrollBar*>(h); });
+  readPeer([st, raw](View* vb) {
+    raw->setScrollBars(st->h, dynamic_cast<ScrollBar*>(vb));
+    raw->focusItemNum(st->focused);
+  });
+  int cols = stream_.readI16();
+  stream_.readI16();  // the top item follows from the focus
+  st->focused = stream_.readI16();
+  int range = stream_.readI16();
+  if (cols < 1 || cols > 100) stream_.setError(StreamStatus::badData);
+  if (!stream_.ok()) return;
+  v.setNumCols(cols);
+  v.setRange(std::max(0, range));
+}
+
+void ObjectWriter::writePlacement(const WindowPlacement& p) {
+  for (const Rect& r : {p.bounds, p.zoom})
+    for (int c : {r.a.x, r.a.y, r.b.x, r.b.y}) stream_.writeI16(static_cast<std::int16_t>(c));
+  stream_.writeI16(static_cast<std::int16_t>(p.number));
+}
+
+WindowPlacement ObjectReader::readPlacement() {
+  WindowPlacement p;
+  for (Rect* r : {&p.bounds, &p.zoom}) {
+    r->a.x = stream_.readI16();
+    r->a.y = stream_.readI16();
+    r->b.x = stream_.readI16();
+    r->b.y = stream_.readI16();
+  }
+  p.number = stream_.readI16();
+  return p;
+}
+
+WindowPlacement placementOf(const Window& window) {
+  return WindowPlacement{window.getBounds(), window.zoomRect(), window.number};
+}
+
+void applyPlacement(Window& window, const WindowPlacement& p) {
+  Point size = window.size();
+  if ((window.flags & wfGrow) != 0 && p.bounds.width() >= window.minSize.x && p.bounds.height() >= window.minSize.y)
+    size = Point{p.bounds.width(), p.bounds.height()};
+  window.changeBounds(Rect(p.bounds.a, p.bounds.a + size));
+  window.setZoomRect(p.zoom.width() > 0 && p.zoom.height() > 0 ? p.zoom : window.getBounds());
+  window.number = p.number;
+}
+
+bool isRegisteredView(const View& view) {
+  registerFrameworkKinds();
+  return registry().byType.count(std::type_index(typeid(view))) != 0;
 }
 
 void registerFrameworkKinds() {
@@ -310,56 +401,25 @@ void registerFrameworkKinds() {
         in.readPeer([raw](View* link) { raw->setLink(link); });
         return v;
       });
-  auto writeList = [](const ListViewer& v, ObjectWriter& out) {
-    out.writeViewFields(v);
-    out.writePeer(v.hScrollBar());
-    out.writePeer(v.vScrollBar());
-    for (int x : {v.numCols(), v.topItem(), v.focused(), v.range()}) out.stream().writeI16(static_cast<std::int16_t>(x));
-  };
-  // The list's own numbers; its scroll bars and focus are set once the group is read.
-  struct ListState {
-    ScrollBar* h = nullptr;
-    int cols = 1, top = 0, focused = 0, range = 0;
-  };
-  auto readList = [](ListViewer& v, ObjectReader& in, std::vector<std::string>* items) {
-    in.readViewFields(v);
-    ListViewer* raw = &v;
-    auto st = std::make_shared<ListState>();
-    in.readPeer([st](View* h) { st->h = dynamic_cast<ScrollBar*>(h); });
-    in.readPeer([st, raw](View* vb) {
-      raw->setScrollBars(st->h, dynamic_cast<ScrollBar*>(vb));
-      raw->focusItemNum(st->focused);
-    });
-    st->cols = in.stream().readI16();
-    st->top = in.stream().readI16();
-    st->focused = in.stream().readI16();
-    st->range = in.stream().readI16();
-    if (items != nullptr) *items = in.readStrings();
-    if (st->cols < 1 || st->cols > 100) in.stream().setError(StreamStatus::badData);
-    v.setNumCols(st->cols);
-    if (items != nullptr) {
-      if (auto* box = dynamic_cast<ListBox*>(raw)) box->newList(std::move(*items));
-    } else {
-      v.setRange(st->range);
-    }
-  };
   registerViewKind<ListViewer>(
-      kindListViewer, writeList,
-      [none, readList](ObjectReader& in) {
+      kindListViewer, [](const ListViewer& v, ObjectWriter& out) { out.writeListViewerFields(v); },
+      [none](ObjectReader& in) {
         auto v = std::make_unique<ListViewer>(none, 1, nullptr, nullptr);
-        readList(*v, in, nullptr);
+        in.readListViewerFields(*v);
         return v;
       });
   registerViewKind<ListBox>(
       kindListBox,
-      [writeList](const ListBox& v, ObjectWriter& out) {
-        writeList(v, out);
+      [](const ListBox& v, ObjectWriter& out) {
+        out.writeListViewerFields(v);
         out.writeStrings(v.list());
       },
-      [none, readList](ObjectReader& in) {
+      [none](ObjectReader& in) {
         auto v = std::make_unique<ListBox>(none, 1, nullptr);
-        std::vector<std::string> items;
-        readList(*v, in, &items);
+        in.readListViewerFields(*v);
+        std::vector<std::string> items = in.readStrings();
+        // The range the items give; the focus stored is set on it afterwards.
+        if (in.stream().ok()) v->newList(std::move(items));
         return v;
       });
 }

@@ -4,8 +4,9 @@
 // kinds (below 100); the program registers its kinds from 10001 on.
 //
 // Layout of the framework's objects, after the kind word (all little-endian):
-//   View        origin x, y, size x, y (i16); state, options, eventMask (u16);
-//               growMode (u8); helpCtx (u16); cursor x, y (i16)
+//   View        origin x, y, size x, y (i16; a size above 1024 is refused as
+//               damage); state, options, eventMask (u16); growMode (u8);
+//               helpCtx (u16); cursor x, y (i16)
 //   Group       View; the subview count (u16); the subviews in Tab order (objects,
 //               a window's own frame left out); the index of the current one (i16, -1)
 //   Window      Group; title (string); number (i16); flags (u8); palette (u8);
@@ -19,7 +20,12 @@
 //   Label       StaticText; the linked control (peer)
 //   a string collection: count (u16), then the strings
 // A peer is a reference to another view of the same group: its index among the
-// group's subviews as written (i16, -1 for none); it may point forward.
+// group's subviews as written (i16, -1 for none); it may point forward. A group's
+// reference to one of its own subviews, written after the group, is the same index.
+//
+// A window that builds its inner views itself stores only its placement:
+//   WindowPlacement  bounds a.x, a.y, b.x, b.y; zoom rectangle a.x, a.y, b.x, b.y;
+//                    number (9 x i16)
 #pragma once
 
 #include <cstdint>
@@ -35,6 +41,8 @@
 namespace textui {
 
 class Group;
+class ListViewer;
+class Window;
 class ObjectReader;
 class ObjectWriter;
 
@@ -60,6 +68,20 @@ void registerViewKind(std::uint16_t kind, std::function<void(const T&, ObjectWri
 }
 // The framework's kinds; called by every writer and reader, registers once.
 void registerFrameworkKinds();
+// True when the exact type of the view has a registered kind.
+bool isRegisteredView(const View& view);
+
+// Where a window stands, where it unzooms to, and its number.
+struct WindowPlacement {
+  Rect bounds;
+  Rect zoom;
+  int number = 0;
+};
+WindowPlacement placementOf(const Window& window);
+// Moves the window to the stored place. The stored size is taken by a window that
+// may be resized, within its least size; an empty or reversed zoom rectangle makes
+// the window unzoom to where it stands.
+void applyPlacement(Window& window, const WindowPlacement& placement);
 
 class ObjectWriter {
  public:
@@ -70,11 +92,16 @@ class ObjectWriter {
   void writeView(const View* view);
   // A reference to a view of the group whose subviews are being written.
   void writePeer(const View* view);
+  // A reference from a group to one of its own subviews, written after the group's
+  // fields (i16: its index among the subviews as written, -1 for none).
+  void writeSubviewRef(const Group& group, const View* view);
 
   // The field groups of the framework's classes, for program kinds built on them.
   void writeViewFields(const View& v);
   void writeGroupFields(const Group& g);
-  void writeWindowFields(const class Window& w);
+  void writeWindowFields(const Window& w);
+  void writeListViewerFields(const ListViewer& v);
+  void writePlacement(const WindowPlacement& p);
   void writeStrings(const std::vector<std::string>& items);
 
  private:
@@ -86,14 +113,24 @@ class ObjectReader {
  public:
   explicit ObjectReader(Stream& stream);
   Stream& stream() { return stream_; }
-  // The next object, built; nullptr for kind 0 or on an error (see stream().ok()).
+  // The next object, built; nullptr for kind 0, on an error (see stream().ok()), or
+  // when its kind read all its fields but could not build it (endMark() tells).
   std::unique_ptr<View> readView();
+  // True when the last readView met the empty object (kind 0).
+  bool endMark() const { return endMark_; }
   // A peer reference; the setter runs when the group's subviews are all read.
   void readPeer(std::function<void(View*)> set);
+  // The subview a group refers to, read right after the group's fields; nullptr for
+  // none or one that could not be built.
+  View* readSubviewRef(const Group& group);
 
   void readViewFields(View& v);
   void readGroupFields(Group& g);
-  void readWindowFields(class Window& w);
+  void readWindowFields(Window& w);
+  // The list's numbers; its scroll bars and its focus are set once the group around
+  // it is read.
+  void readListViewerFields(ListViewer& v);
+  WindowPlacement readPlacement();
   std::vector<std::string> readStrings();
 
  private:
@@ -108,6 +145,10 @@ class ObjectReader {
   Stream& stream_;
   std::vector<Level> levels_;
   int depth_ = 0;
+  bool endMark_ = false;
+  // The group read last and its subviews as written (nullptr where one was not built).
+  const Group* lastGroup_ = nullptr;
+  std::vector<View*> lastViews_;
 };
 
 }  // namespace textui

@@ -157,6 +157,7 @@ class View {
 
  protected:
   friend class Group;
+  friend class ObjectReader;  // sets a stored view's state without its side effects
   Group* owner_ = nullptr;
   Point origin_;
   Point size_;
