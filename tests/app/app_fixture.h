@@ -1,9 +1,12 @@
-// The program's application on the headless backend, with the shipped MV4.HLQ.
+// The program's application on the headless backend, with the shipped MV4.HLQ. The
+// program directory is a copy of the shipped files, so that what the program writes
+// beside it (MV4.COL, MV4.DSK) stays with the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +20,12 @@ namespace app::testing {
 class AppFixture : public ::testing::Test {
  protected:
   explicit AppFixture(textui::ScreenKind kind = textui::ScreenKind::color, int width = 80, int height = 25) {
-    setenv("MV4DIR", MOLVENDA_PROGRAM_DIR, 1);  // the program directory with MV4.HLQ
+    for (const auto& entry : std::filesystem::directory_iterator(MOLVENDA_PROGRAM_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name != "molvenda" && name != "MV4.COL" && name != "MV4.DSK")
+        std::filesystem::copy_file(entry.path(), program.host(name));
+    }
+    setenv("MV4DIR", program.hostRoot().c_str(), 1);  // the program directory with MV4.HLQ
     auto b = std::make_unique<textui::HeadlessBackend>(width, height, kind);
     backend = b.get();
     app = std::make_unique<MainApplication>(std::move(b));
@@ -49,7 +57,8 @@ class AppFixture : public ::testing::Test {
     app->putEvent(e);
   }
 
-  support::TempDrive work;  // the current directory, without a hint file of its own
+  support::TempDrive program;  // the program directory
+  support::TempDrive work;     // the current directory, without a hint file of its own
   support::ScopedCurrentDirectory cd{work.hostRoot()};
   textui::HeadlessBackend* backend;
   std::unique_ptr<MainApplication> app;

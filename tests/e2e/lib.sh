@@ -14,6 +14,15 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # asked (first_start_e2e.sh asks it).
 export XDG_CONFIG_HOME="$E2E_TMP/user/config" XDG_DATA_HOME="$E2E_TMP/user/data"
 mkdir -p "$XDG_CONFIG_HOME/molvenda"
+# The program directory is a copy of the build's shipped files, so that the settings
+# files the program writes beside a writable program directory (MV4.COL, MV4.DSK)
+# stay with the test and never reach the next one.
+if [[ -n "${MOLVENDA_PROGRAM_DIR:-}" && -d "$MOLVENDA_PROGRAM_DIR" && -z "${MV4DIR:-}" ]]; then
+  mkdir -p "$E2E_TMP/program"
+  find "$MOLVENDA_PROGRAM_DIR" -maxdepth 1 -type f ! -name molvenda ! -name MV4.COL ! -name MV4.DSK \
+    -exec cp {} "$E2E_TMP/program/" \;
+  export MV4DIR="$E2E_TMP/program"
+fi
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 
@@ -91,6 +100,25 @@ e2e_wait_exit() {
     sleep 0.05
   done
   e2e_fail "program did not end within ${limit}s"
+}
+
+# e2e_demo_files: copies the shipped demo file, its MV4.CFG and DEUTSCH.CX3 into
+# $E2E_TMP and sets $demo_day to the day the demo file was made (its first
+# appointments are that day's).
+e2e_demo_files() {
+  local demo="$MOLVENDA_BUILD_DIR/demo"
+  [[ -f "$demo/DEMO.TQ7" ]] || e2e_fail "no demo file in $demo"
+  demo_day=$(date -r "$demo/DEMO.TQ7" '+%Y-%m-%d')
+  mkdir -p "$E2E_TMP/home"
+  cp "$demo"/DEMO.* "$demo/MV4.CFG" "$demo/DEUTSCH.CX3" "$E2E_TMP/"
+}
+
+# e2e_quit: Alt+X, and the program must end with exit code 0.
+e2e_quit() {
+  e2e_keys M-x
+  local code
+  code=$(e2e_wait_exit 10)
+  [[ "$code" == 0 ]] || e2e_fail "exit code $code, expected 0"
 }
 
 e2e_finish() { echo "PASS: $(basename "$0")"; }

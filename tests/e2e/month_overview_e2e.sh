@@ -5,11 +5,8 @@
 # appointments as "■■■" from column 11; Enter on it opens the list of that day.
 source "$MOLVENDA_E2E_LIB"
 
-demo="$MOLVENDA_BUILD_DIR/demo"
-[[ -f "$demo/DEMO.TQ7" ]] || e2e_fail "no demo file in $demo"
-day=$(date -r "$demo/DEMO.TQ7" '+%Y-%m-%d')
-mkdir -p "$E2E_TMP/home"
-cp "$demo"/DEMO.* "$demo/MV4.CFG" "$demo/DEUTSCH.CX3" "$E2E_TMP/"
+e2e_demo_files
+day=$demo_day
 
 e2e_start "HOME='$E2E_TMP/home' faketime '$day 10:00:00' '$MOLVENDA_BIN'"
 e2e_wait_for "Zahnarzt Dr. Berger" 10
