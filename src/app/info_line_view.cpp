@@ -15,6 +15,10 @@ InfoLineView::InfoLineView(const textui::Rect& bounds, std::function<std::uint64
   if (!freeMemory_) freeMemory_ = [] { return platform::availableMemory(); };
 }
 
+void InfoLineView::setFreeMemorySource(std::function<std::uint64_t()> freeMemory) {
+  freeMemory_ = freeMemory ? std::move(freeMemory) : [] { return platform::availableMemory(); };
+}
+
 void InfoLineView::draw() {
   std::string text = infoLineText(platform::now(), freeMemory_());
   auto width = static_cast<std::size_t>(size().x);

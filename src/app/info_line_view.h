@@ -13,6 +13,9 @@ class InfoLineView : public textui::View {
   // The free memory is asked for at every draw; the default asks the system.
   explicit InfoLineView(const textui::Rect& bounds, std::function<std::uint64_t()> freeMemory = {});
 
+  // Where the free-memory figure comes from from now on (empty: the system).
+  void setFreeMemorySource(std::function<std::uint64_t()> freeMemory);
+
   void draw() override;
   textui::Palette getPalette() const override;
 

@@ -40,17 +40,8 @@ MenuItem toMenuItem(const MenuItemDef& def) {
 
 // The commands whose windows, dialogs and jobs are not built yet: greyed in the
 // menus and the status line, their keys give nothing. Each group names what it waits
-// for; whoever builds a command removes its line here.
-std::set<Command> commandsNotYetBuilt() {
-  return {
-      // Desktop file, colours, mouse and video mode.
-      cmSaveDesktop,
-      cmLoadDesktop,
-      cmColours,
-      cmMouse,
-      cmVideoMode,
-  };
-}
+// for; whoever builds a command removes its line here. Every part is built now.
+std::set<Command> commandsNotYetBuilt() { return {}; }
 
 }  // namespace
 
@@ -271,12 +262,17 @@ void MainApplication::closeWindowsOf(const calendar::CalendarDefinition* calenda
 bool MainApplication::quitHandling() {
   if (config.desktopAutoStore && hooks.saveDesktop) hooks.saveDesktop();
   if (hooks.saveChangedCalendars) hooks.saveChangedCalendars();
+  return closeAllWindows();
+}
+
+bool MainApplication::closeAllWindows() {
   if (desktop() == nullptr) return true;
   for (View* view : desktop()->windows()) {
     if (!view->valid(cmClose)) return false;
     desktop()->destroy(view);  // agreed: closed as the close command would
     if (view == helpWindow) helpWindow = nullptr;
   }
+  registry_.reconcile(*desktop());  // their numbers are free again
   return true;
 }
 

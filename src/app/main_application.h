@@ -7,6 +7,7 @@
 // does nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -82,6 +83,13 @@ class MainApplication : public textui::Application {
   // The command a right-button press gives (0: none; 1001, 123, 1005 or 117),
   // anywhere on the screen, over a list window too; built in: the calendar window.
   textui::Command rightButtonCommand = cmShowCalendar;
+  // The other mouse settings of the colour file: the double-click delay in timer
+  // ticks, the button swap, and the file's reserved word (written back as read).
+  struct MouseSettings {
+    int doubleClickTicks = 8;
+    bool swapButtons = false;
+    std::uint16_t reserved = 0;
+  } mouse;
 
   // Puts a window on the desktop: it enters the registry and gets its number.
   textui::Window* openWindow(std::unique_ptr<textui::Window> window);
@@ -103,6 +111,9 @@ class MainApplication : public textui::Application {
   // The quit handling: desktop save when configured, calendar save questions,
   // closing the windows from the front. False when a window refused to close.
   bool quitHandling();
+  // Closes the desktop's windows from the front one, each as the close command would
+  // when it agrees; false at the first that refuses (the ones behind it stay).
+  bool closeAllWindows();
 
   textui::View* helpWindow = nullptr;
   textui::View* helpDialog = nullptr;  // set by the help dialog while it runs

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/config_editor_dialog.h"
+#include "app/desktop_wiring.h"
 #include "app/hint_status_line.h"
 #include "app/startup_entry_dialog.h"
 #include "appointments/appointment_hooks.h"
@@ -402,6 +403,7 @@ void wireSubsystems(MainApplication& application, StartupHooks& startup) {
   wireExchange(application);
   wireDailyOverviewPrinting(application);
   wireYearAndListPrinting(application);
+  wireDesktopAndColours(application);
 }
 
 }  // namespace app

@@ -17,6 +17,15 @@ void WindowRegistry::enter(textui::Window* window) {
   entries_.push_back({window, window->number});
 }
 
+void WindowRegistry::enterLoaded(textui::Window* window) {
+  if (window == nullptr || contains(window)) return;
+  if (window->number >= 1 && window->number <= WindowNumbers::count && !numbers_.isTaken(window->number))
+    numbers_.markTaken(window->number);
+  else
+    window->number = 0;
+  entries_.push_back({window, window->number});
+}
+
 void WindowRegistry::leave(textui::Window* window) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.window == window; });
   if (it == entries_.end()) return;

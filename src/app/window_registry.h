@@ -24,6 +24,9 @@ class WindowRegistry {
   // A window without a number takes the lowest free one (none when all nine are
   // taken); a window that brings its number (loaded from the desktop file) keeps it.
   void enter(textui::Window* window);
+  // A window read from the desktop file keeps its stored number, 0 too (it had
+  // none); a number another window has already (a damaged file) becomes 0.
+  void enterLoaded(textui::Window* window);
   // Frees the window's number.
   void leave(textui::Window* window);
   bool contains(const textui::Window* window) const;

@@ -63,6 +63,7 @@ class Application : public Group {
   // The three palettes (colour, black-and-white, monochrome); the one of the
   // screen kind is in use.
   std::string& appPalette(ScreenKind kind) { return palettes_[static_cast<std::size_t>(kind)]; }
+  const std::string& appPalette(ScreenKind kind) const { return palettes_[static_cast<std::size_t>(kind)]; }
 
   // setData, execView and (unless cancelled) getData on a dialog, in the desktop.
   Command executeDialog(Dialog& dialog, void* data = nullptr);

@@ -291,9 +291,8 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
   app->hooks.listNotEmpty = [](View*) { return true; };
   app->openWindow(std::make_unique<ContextWindow>(hcMonthCount));
   play();
-  for (CommandId c : {cmVideoMode, cmSaveDesktop, cmColours})
-    EXPECT_FALSE(View::commandEnabled(c)) << c;
-  for (CommandId c : {cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked, cmPrintAll})
+  for (CommandId c : {cmVideoMode, cmSaveDesktop, cmColours, cmPrintYearCalendar, cmPrintDailyOverview, cmPrintMarked,
+                      cmPrintAll})
     EXPECT_TRUE(View::commandEnabled(c)) << c << " is built";
   EXPECT_TRUE(View::commandEnabled(cmPackFile)) << "the list's own commands are on";
   for (CommandId c : {cmMonthTimes, cmMonthCount, cmEditWeekdays, cmEditHolidays, cmEditMonths, cmEditWeekend, cmImport,
@@ -301,7 +300,13 @@ TEST_F(ApplicationTest, CommandsOfPartsStillMissingStayGreyed) {
     EXPECT_TRUE(View::commandEnabled(c)) << c << " is built";
   EXPECT_TRUE(View::commandEnabled(cmShowCalendar));
 
-  app->notYetBuilt.erase(cmVideoMode);  // what wiring the video mode will do
+  // A command put on the list is off until it is taken off again.
+  app->notYetBuilt.insert(cmVideoMode);
+  app->notYetBuilt.insert(cmColours);
+  play();
+  EXPECT_FALSE(View::commandEnabled(cmVideoMode));
+  EXPECT_FALSE(View::commandEnabled(cmColours)) << "from 256 on too";
+  app->notYetBuilt.erase(cmVideoMode);
   app->notYetBuilt.erase(cmColours);
   play();
   EXPECT_TRUE(View::commandEnabled(cmVideoMode));
@@ -343,7 +348,7 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
   ASSERT_TRUE(appointments::storeAppointment(a, *file));
   play();
   ASSERT_TRUE(View::commandEnabled(cmEditAppointment)) << "the list with its entry is in front";
-  ASSERT_FALSE(app->notYetBuilt.empty());
+  EXPECT_TRUE(app->notYetBuilt.empty()) << "every part of the program is built";
   for (Command c : app->notYetBuilt) {
     EXPECT_FALSE(View::commandEnabled(c)) << c << " is greyed";
     EXPECT_EQ(app->commandHandlers.count(c), 0u) << c << " has a handler: take it off commandsNotYetBuilt()";
@@ -357,15 +362,17 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
                       cmNewNoteNumber, cmEditNote, cmWindowList, cmMonthTimes, cmEditWeekdays, cmYearLayout,
                       cmPrinterDriver, cmCalculator, cmAsciiTable, cmDosShell, cmSystemInfo, cmConfigFile,
                       cmAutoexec, cmHelpNumber, cmHelpContents, cmHelpIndex, cmHelpPrevious, cmDocumentation,
-                      cmPrintYearCalendar, cmPrintMarked, cmPrintAll})
+                      cmPrintYearCalendar, cmPrintMarked, cmPrintAll, cmImport, cmExport, cmColours, cmMouse,
+                      cmVideoMode, cmSaveDesktop, cmLoadDesktop})
     EXPECT_EQ(app->notYetBuilt.count(c), 0u) << c << " is built";
-  // Among them, from every part still missing, commands from 256 on too.
-  for (CommandId c : {cmColours, cmMouse, cmVideoMode, cmSaveDesktop})
-    EXPECT_FALSE(View::commandEnabled(c)) << c;
+  // A command still on the list, from 256 on too, is off whatever its groups say.
+  app->notYetBuilt.insert(cmColours);
+  play();
+  EXPECT_FALSE(View::commandEnabled(cmColours));
 
-  // The menu shows them greyed: in "Optionen" the colours, not the system information.
+  // The menu shows it greyed: in "Optionen" the colours, not the system information.
   backend->pushKey(kbAltO);
-  std::uint8_t colours = 0, information = 0;
+  std::uint8_t greyed = 0, built = 0;
   backend->pushAction([&] {
     app->redraw();
     for (int y = 0; y < backend->size().y; ++y) {
@@ -374,15 +381,15 @@ TEST_F(ApplicationTest, GreyedCommandsAreOffAndNothingCarriesThemOut) {
         std::size_t at = line.find(text);
         return at == std::string::npos ? -1 : static_cast<int>(platform::utf8ToCp437(line.substr(0, at)).size());
       };
-      if (int x = column("Farbeinstellung"); x >= 0) colours = backend->attr(x, y);
-      if (int x = column("Systeminformationen"); x >= 0) information = backend->attr(x, y);
+      if (int x = column("Farbeinstellung"); x >= 0) greyed = backend->attr(x, y);
+      if (int x = column("Systeminformationen"); x >= 0) built = backend->attr(x, y);
     }
   });
   backend->pushKey(kbEsc);
   play();
-  ASSERT_NE(colours, 0);
-  ASSERT_NE(information, 0);
-  EXPECT_NE(colours, information);
+  ASSERT_NE(greyed, 0);
+  ASSERT_NE(built, 0);
+  EXPECT_NE(greyed, built);
 }
 
 TEST_F(ApplicationTest, MonthOverviewKeysFollowTheFocusedWindow) {

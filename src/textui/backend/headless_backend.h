@@ -84,6 +84,8 @@ class HeadlessBackend : public Backend {
   int resumeCount() const { return resumeCount_; }
   bool suspended() const { return suspended_; }
   int beepCount() const { return beepCount_; }
+  int doubleClickDelay() const { return doubleClickMs_; }
+  bool buttonsSwapped() const { return swapped_; }
 
  private:
   struct Step {
