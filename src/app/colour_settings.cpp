@@ -52,7 +52,7 @@ void applyColourSettings(MainApplication& application, const ColourSettings& s) 
 
 void loadColourSettings(MainApplication& application) {
   ColourSettings s = colourSettingsOf(application);
-  loadColourFile(colourFileName(), s);
+  loadColourFile(platform::settingsFileToRead("MV4.COL"), s);
   applyColourSettings(application, s);
 }
 

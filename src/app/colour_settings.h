@@ -11,7 +11,8 @@ namespace app {
 
 class MainApplication;
 
-// Where MV4.COL is read and written (platform::settingsFileLocation).
+// Where MV4.COL is written (platform::settingsFileLocation; it is read from the same
+// place, without making the per-user directory for it).
 std::string colourFileName();
 
 ColourSettings colourSettingsOf(const MainApplication& application);

@@ -89,7 +89,7 @@ void putOnDesktop(MainApplication& application, std::unique_ptr<View> view) {
 bool loadDesktop(MainApplication& application) {
   if (application.desktop() == nullptr || !application.closeAllWindows()) return false;
   Group::collectGarbage();  // the closed windows let go of their files now
-  const std::string name = desktopFileName();
+  const std::string name = platform::settingsFileToRead("MV4.DSK");
   if (!platform::isExistingFile(name)) {
     common::messageBox(common::MessageKind::error, "\x03" "Datei %s nicht gefunden!"_cp, {name}, common::buttonOK);
     return false;

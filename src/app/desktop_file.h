@@ -50,7 +50,8 @@ enum class DesktopRead {
 // reading goes on with the next.
 DesktopRead readDesktop(textui::Stream& in, const std::function<void(std::unique_ptr<textui::View>)>& take);
 
-// Where the file is read and written (platform::settingsFileLocation).
+// Where the file is written (platform::settingsFileLocation; it is read from the same
+// place, without making the per-user directory for it).
 std::string desktopFileName();
 
 // "Oberfläche ~s~peichern": writes the desktop's windows while the wait notice

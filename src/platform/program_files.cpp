@@ -72,6 +72,19 @@ std::string settingsFileLocation(std::string_view fileName) {
   return named && !programDirectoryIsInstalled() ? program + std::string(fileName) : std::string(fileName);
 }
 
+std::string settingsFileToRead(std::string_view fileName) {
+  std::string program;
+  const bool named = programDirectory(program) == dosOk;
+  if (named && !programDirectoryIsInstalled() && mayWrite(programHostDirectory(), fileName))
+    return program + std::string(fileName);
+  const std::string host = userDirectory(UserDirectory::config);
+  if (const std::string user = dosDirectoryOf(host); !user.empty()) return user + std::string(fileName);
+  std::string unmade;
+  if (!host.empty() && !isHostDirectory(host) && dosNameOfHostPath(host, unmade, true) == dosOk)
+    return unmade + "\\" + std::string(fileName);
+  return named && !programDirectoryIsInstalled() ? program + std::string(fileName) : std::string(fileName);
+}
+
 std::string userDataDirectoryName() { return dosDirectoryOf(userDirectory(UserDirectory::data)); }
 
 std::string writableLocation(std::string_view dosName) {

@@ -51,6 +51,12 @@ std::string startupConfigFile();
 // (writing then fails with the program's file-error message).
 std::string settingsFileLocation(std::string_view fileName);
 
+// Where a settings file is read: the place settingsFileLocation writes it, except that
+// the per-user configuration directory is never made for reading (one that is missing
+// holds no file, and its absence is what tells the program's very first start); the
+// name there is given all the same.
+std::string settingsFileToRead(std::string_view fileName);
+
 // The per-user data directory as a DOS name ending in "\", or empty when it does
 // not exist (it is never made by looking).
 std::string userDataDirectoryName();

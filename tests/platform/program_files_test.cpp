@@ -196,6 +196,27 @@ TEST_F(ProgramFilesTest, WithoutAPerUserDirectoryTheProgramDirectoryIsAnswered) 
   ASSERT_EQ(::chmod(prog.hostRoot().c_str(), 0755), 0);
 }
 
+// Reading a settings file names the place it is written to, but never makes the
+// per-user directory: its absence tells the very first start.
+TEST_F(ProgramFilesTest, ReadingASettingsFileMakesNoDirectory) {
+  EXPECT_EQ(settingsFileToRead("MV4.COL"), prog.dos("MV4.COL")) << "beside a writable program directory";
+  ASSERT_EQ(::chmod(prog.hostRoot().c_str(), 0555), 0);
+  for (const std::string& d : {home.hostRoot(), work.hostRoot()}) ASSERT_EQ(::chmod(d.c_str(), 0777), 0);
+  EXPECT_EXIT(
+      {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        int failed = 0;
+        if (settingsFileToRead("MV4.COL") != userConfigDos + "MV4.COL") failed |= 1;
+        struct stat st {};
+        if (::stat(home.host(".config").c_str(), &st) == 0) failed |= 2;  // nothing was made
+        if (settingsFileLocation("MV4.COL") != userConfigDos + "MV4.COL") failed |= 4;  // writing makes it
+        if (settingsFileToRead("MV4.COL") != userConfigDos + "MV4.COL") failed |= 8;
+        ::_exit(failed);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(::chmod(prog.hostRoot().c_str(), 0755), 0);
+}
+
 TEST_F(ProgramFilesTest, TheDataDirectoryIsNamedOnlyWhenItIsThere) {
   EXPECT_EQ(userDataDirectoryName(), "");
   EXPECT_FALSE(support::hostFileExists(home.host(".local"))) << "looking makes nothing";
