@@ -12,6 +12,7 @@
 #include "common/scripted_prompter.h"
 #include "platform/cp437.h"
 #include "support/temp_drive.h"
+#include "support/unprivileged.h"
 
 namespace app {
 namespace {
@@ -144,15 +145,18 @@ TEST_F(ConfigFileTest, OptionFilesAreSearchedInTheUsersDataBeforeTheProgramDirec
 }
 
 TEST_F(ConfigFileTest, UnreadableFileGoesThroughTheRetryLoop) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   writeHost(work.host("MV4.CFG"), "Voranzeige=5\n");
+  ::chmod(work.hostRoot().c_str(), 0755);
   ::chmod(work.host("MV4.CFG").c_str(), 0);
-  script.answer(common::retryAnswer).answer(common::giveUpAnswer);
-  AppConfig c;
-  readConfigFile(c, work.dos("MV4.CFG"), false, places, showError);
-  ASSERT_EQ(script.questions().size(), 2u);
-  EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
-  EXPECT_EQ(c.previewDays, 0);
+  support::runUnprivileged([&] {  // root reads every file
+    script.answer(common::retryAnswer).answer(common::giveUpAnswer);
+    AppConfig c;
+    readConfigFile(c, work.dos("MV4.CFG"), false, places, showError);
+    ASSERT_EQ(script.questions().size(), 2u);
+    EXPECT_EQ(script.questions()[0].type, common::Question::Type::fileError);
+    EXPECT_EQ(script.questions()[0].code, platform::dosAccessDenied);
+    EXPECT_EQ(c.previewDays, 0);
+  });
 }
 
 TEST(SplitDosPath, BackslashAddedUnlessPresent) {
