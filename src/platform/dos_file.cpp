@@ -1,11 +1,14 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -47,13 +50,16 @@ DosError timeOfStat(const struct stat& st, FileTime& time) {
 }  // namespace
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), dosName_(std::move(other.dosName_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      dosName_(std::move(other.dosName_)),
+      guardWrites_(std::exchange(other.guardWrites_, false)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     dosName_ = std::move(other.dosName_);
+    guardWrites_ = std::exchange(other.guardWrites_, false);
   }
   return *this;
 }
@@ -79,6 +85,66 @@ DosError DosFile::create(std::string_view dosName) { return openWith(dosName, O_
 
 DosError DosFile::createNew(std::string_view dosName) { return openWith(dosName, O_RDWR | O_CREAT | O_EXCL); }
 
+DosError DosFile::createInMemory(std::string_view dosName) {
+  close();
+  int fd = ::memfd_create("molvenda", MFD_CLOEXEC);
+  if (fd < 0) {
+    // Without memory files: a file in the temporary directory that has no name.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+    fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return dosErrorOf(errno, IoDirection::writing);
+  }
+  fd_ = fd;
+  dosName_ = std::string(dosName);
+  return dosOk;
+}
+
+namespace {
+
+// A lock of the open file on [pos, pos + n): true when held (or when the system has
+// no such locks, which then cannot be waited for either); false after about a second
+// of others holding the range.
+bool lockRange(int fd, short type, std::uint64_t pos, std::size_t n) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(pos);
+  range.l_len = static_cast<off_t>(n);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) return true;  // no range locks here
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    ::usleep(100);
+  }
+}
+
+void unlockRange(int fd, std::uint64_t pos, std::size_t n) {
+  struct flock range {};
+  range.l_type = F_UNLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(pos);
+  range.l_len = static_cast<off_t>(n);
+  while (::fcntl(fd, F_OFD_SETLK, &range) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void DosFile::guardWrites() { guardWrites_ = true; }
+
+DosError DosFile::readGuardedAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got) {
+  if (got != nullptr) *got = 0;
+  if (fd_ < 0) return dosInvalidHandle;
+  if (n == 0) return dosOk;
+  if (!lockRange(fd_, F_RDLCK, pos, n)) return dosSharingViolation;
+  DosError e = readAt(pos, buffer, n, got);
+  unlockRange(fd_, pos, n);
+  return e;
+}
+
 DosError DosFile::readAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got) {
   if (got != nullptr) *got = 0;
   if (fd_ < 0) return dosInvalidHandle;
@@ -103,12 +169,13 @@ DosError DosFile::readExactAt(std::uint64_t pos, void* buffer, std::size_t n) {
   return got == n ? dosOk : dosReadFault;
 }
 
-DosError DosFile::writeAt(std::uint64_t pos, const void* buffer, std::size_t n) {
-  if (fd_ < 0) return dosInvalidHandle;
+namespace {
+
+DosError writeAll(int fd, std::uint64_t pos, const void* buffer, std::size_t n) {
   std::size_t done = 0;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (done < n) {
-    ssize_t w = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(pos + done));
+    ssize_t w = ::pwrite(fd, bytes + done, n - done, static_cast<off_t>(pos + done));
     if (w < 0) {
       if (errno == EINTR) continue;
       return dosErrorOf(errno, IoDirection::writing);
@@ -117,6 +184,20 @@ DosError DosFile::writeAt(std::uint64_t pos, const void* buffer, std::size_t n) 
     done += static_cast<std::size_t>(w);
   }
   return dosOk;
+}
+
+}  // namespace
+
+DosError DosFile::writeAt(std::uint64_t pos, const void* buffer, std::size_t n) {
+  if (fd_ < 0) return dosInvalidHandle;
+  if (!guardWrites_ || n == 0) return writeAll(fd_, pos, buffer, n);
+  if (!lockRange(fd_, F_WRLCK, pos, n)) {
+    guardWrites_ = false;
+    return writeAll(fd_, pos, buffer, n);
+  }
+  DosError e = writeAll(fd_, pos, buffer, n);
+  unlockRange(fd_, pos, n);
+  return e;
 }
 
 DosError DosFile::size(std::uint64_t& bytes) const {
@@ -173,6 +254,7 @@ DosError DosFile::close() {
   if (fd_ < 0) return dosOk;
   int fd = std::exchange(fd_, -1);
   dosName_.clear();
+  guardWrites_ = false;
   if (::close(fd) != 0 && errno != EINTR) return dosErrorOf(errno, IoDirection::writing);
   return dosOk;
 }

@@ -27,6 +27,7 @@ inline constexpr DosError dosNotEnoughMemory = 8;
 inline constexpr DosError dosInvalidDrive = 15;
 inline constexpr DosError dosNotSameDevice = 17;
 inline constexpr DosError dosNoMoreFiles = 18;
+inline constexpr DosError dosSharingViolation = 32;  // someone else holds a lock
 inline constexpr DosError dosReadFault = 100;
 inline constexpr DosError dosWriteFault = 101;  // also "disk full" on a write
 
@@ -67,6 +68,9 @@ class DosFile {
   DosError create(std::string_view dosName);
   // Creates a file that must not exist yet (80 when it does); opened read/write.
   DosError createNew(std::string_view dosName);
+  // A file without a name on disk, held in memory and gone when it is closed (an index
+  // built for one run only); the name is kept for messages.
+  DosError createInMemory(std::string_view dosName);
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& dosName() const { return dosName_; }
@@ -76,6 +80,15 @@ class DosFile {
   // Reads exactly n bytes at pos; a short read is dosReadFault.
   DosError readExactAt(std::uint64_t pos, void* buffer, std::size_t n);
   DosError writeAt(std::uint64_t pos, const void* buffer, std::size_t n);
+
+  // Keeps the readers of other programs from seeing a record half written: from now
+  // on every write waits while a readGuardedAt of another program holds its range, and
+  // a readGuardedAt waits while a write is under way there (locks on byte ranges that
+  // belong to the open file). A wait ends after about a second: a writer then writes
+  // without waiting from then on (a reader stopped half way, or a file system whose
+  // locks get in each other's way), a reader gives up with dosSharingViolation.
+  void guardWrites();
+  DosError readGuardedAt(std::uint64_t pos, void* buffer, std::size_t n, std::size_t* got);
   DosError size(std::uint64_t& bytes) const;
   DosError truncate(std::uint64_t bytes);
   DosError flush();  // data reaches the disk (fsync)
@@ -92,6 +105,7 @@ class DosFile {
 
   int fd_ = -1;
   std::string dosName_;
+  bool guardWrites_ = false;
 };
 
 DosError deleteFile(std::string_view dosName);

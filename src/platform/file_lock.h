@@ -9,8 +9,6 @@
 
 namespace platform {
 
-inline constexpr DosError dosSharingViolation = 32;  // someone else holds the lock
-
 class FileLock {
  public:
   FileLock() = default;

@@ -5,8 +5,15 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/directory.h"
 #include "platform/dos_names.h"
@@ -275,6 +282,110 @@ TEST(DosFile, UnreadableDirectoriesAndReadOnlyFilesAreAccessDenied) {
         ::_exit(failed);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DosFile, InMemoryFileWorksLikeAFileAndLeavesNothingOnDisk) {
+  support::TempDrive drive;
+  support::ScopedCurrentDirectory cwd(drive.hostRoot());
+  DosFile f;
+  ASSERT_EQ(f.createInMemory(drive.dos("PRIVAT.TDX")), dosOk);
+  EXPECT_EQ(f.dosName(), drive.dos("PRIVAT.TDX")) << "the name for messages";
+  ASSERT_EQ(f.writeAt(4096 * 3 + 5, "tail", 4), dosOk);
+  std::uint64_t size = 0;
+  ASSERT_EQ(f.size(size), dosOk);
+  EXPECT_EQ(size, 4096u * 3 + 9);
+  char buffer[4] = {};
+  ASSERT_EQ(f.readExactAt(4096 * 3 + 5, buffer, 4), dosOk);
+  EXPECT_EQ(std::string(buffer, 4), "tail");
+  ASSERT_EQ(f.truncate(10), dosOk);
+  ASSERT_EQ(f.size(size), dosOk);
+  EXPECT_EQ(size, 10u);
+  EXPECT_FALSE(isExistingFile(drive.dos("PRIVAT.TDX")));
+  EXPECT_TRUE(std::filesystem::is_empty(drive.hostRoot()));
+}
+
+// A writer in another process rewrites one large record over and over, each time all
+// of one byte; every guarded read sees it whole, one byte throughout.
+TEST(DosFile, GuardedReadsNeverSeeAWriteHalfDone) {
+  support::TempDrive drive;
+  constexpr std::size_t recordSize = 256 * 1024;
+  {
+    DosFile f;
+    ASSERT_EQ(f.create(drive.dos("DATA.TQ7")), dosOk);
+    ASSERT_EQ(f.writeAt(0, std::vector<char>(recordSize + 100, 'A').data(), recordSize + 100), dosOk);
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t writer = ::fork();
+  if (writer == 0) {
+    DosFile f;
+    if (f.open(drive.dos("DATA.TQ7")) != dosOk) ::_exit(2);
+    f.guardWrites();
+    std::vector<char> a(recordSize, 'A'), b(recordSize, 'B');
+    if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+    for (int i = 0;; ++i)
+      if (f.writeAt(100, (i % 2 != 0 ? b : a).data(), recordSize) != dosOk) ::_exit(4);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  DosFile f;
+  ASSERT_EQ(f.open(drive.dos("DATA.TQ7"), DosFile::Access::readOnly), dosOk);
+  std::vector<char> seen(recordSize);
+  int torn = 0;
+  for (int i = 0; i < 400; ++i) {
+    std::size_t got = 0;
+    ASSERT_EQ(f.readGuardedAt(100, seen.data(), recordSize, &got), dosOk);
+    ASSERT_EQ(got, recordSize);
+    if (std::count(seen.begin(), seen.end(), seen[0]) != static_cast<std::ptrdiff_t>(recordSize)) ++torn;
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(torn, 0);
+}
+
+// A reader that holds its range (stopped half way) keeps the writer waiting about a
+// second, once; the writer then writes without waiting.
+TEST(DosFile, GuardedWriteDoesNotWaitForEverOnAStoppedReader) {
+  support::TempDrive drive;
+  {
+    DosFile f;
+    ASSERT_EQ(f.create(drive.dos("DATA.TQ7")), dosOk);
+    ASSERT_EQ(f.writeAt(0, "0123456789", 10), dosOk);
+  }
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  pid_t reader = ::fork();
+  if (reader == 0) {
+    int fd = ::open(drive.host("DATA.TQ7").c_str(), O_RDONLY);
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_len = 10;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &range) != 0) ::_exit(2);
+    if (::write(held[1], "h", 1) != 1) ::_exit(3);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(held[0], &c, 1), 1);
+  DosFile f;
+  ASSERT_EQ(f.open(drive.dos("DATA.TQ7")), dosOk);
+  f.guardWrites();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.writeAt(2, "xy", 2), dosOk);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(500));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.writeAt(4, "zz", 2), dosOk);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200)) << "waits only once";
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  EXPECT_EQ(readHostFile(drive.host("DATA.TQ7")), "01xyzz6789");
+  ::close(held[0]);
+  ::close(held[1]);
 }
 
 TEST(DosFile, PipesAndSocketsAreRefusedWithoutWaiting) {
