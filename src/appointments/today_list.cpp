@@ -156,10 +156,10 @@ PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile
 
 }  // namespace
 
-void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast) {
-  if (list.file == nullptr) return;
+bool loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast) {
+  if (list.file == nullptr) return false;
   storage::AppointmentFile& file = *list.file;
-  if (!storage::ensureFilesOpen(file)) return;
+  if (!storage::ensureFilesOpen(file)) return false;
   static const calendar::GregorianCalendar temporary;
   const calendar::CalendarDefinition& cal = previewCalendar(temporary);
   const calendar::DayNumber today = systemToday();
@@ -170,23 +170,23 @@ void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast,
       outcome = addPreviewByTable(list, file, *reach, previewDays, *table);
   if (outcome == PreviewOutcome::tableStale)
     outcome = addPreviewByIndex(list, file, cal, today, previewDays) ? PreviewOutcome::added : PreviewOutcome::failed;
-  if (outcome == PreviewOutcome::failed) return;
+  if (outcome == PreviewOutcome::failed) return false;
 
   auto step = [&](auto op) { return indexStep(file, op); };
   std::int32_t ref = 0;
   std::string key = storage::AppointmentKey::dayStart(today).indexKey();
-  if (!step([&] { storage::searchKey(file.index, ref, key); })) return;
-  if (!step([&] { storage::previousKey(file.index, ref, key); })) return;
-  if (!storage::resultOk) return;
+  if (!step([&] { storage::searchKey(file.index, ref, key); })) return false;
+  if (!step([&] { storage::previousKey(file.index, ref, key); })) return false;
+  if (!storage::resultOk) return true;
   if (askForPast) {
-    if (!setting(todaySettings().askForPastAppointments)) return;
+    if (!setting(todaySettings().askForPastAppointments)) return true;
     const int answer = common::prompter().showMessage(common::MessageKind::confirmation,
                                                       "\x03Zurückliegende Termine anzeigen?"_cp,
                                                       common::buttonsYesNoCancel);
-    if (answer != common::cmYes) return;
+    if (answer != common::cmYes) return true;
     list.withPast = true;
   } else if (!addPast) {
-    return;
+    return true;
   }
   while (storage::resultOk) {
     std::unique_ptr<Appointment> a;
@@ -194,22 +194,24 @@ void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast,
       a = std::make_unique<Appointment>();
     } catch (const std::bad_alloc&) {
       common::reportOutOfMemory();
-      return;
+      return false;
     }
-    if (!readStoredAppointment(file, ref, *a)) return;
+    if (!readStoredAppointment(file, ref, *a)) return false;
     list.insert(std::move(a));
-    if (!step([&] { storage::previousKey(file.index, ref, key); })) return;
+    if (!step([&] { storage::previousKey(file.index, ref, key); })) return false;
   }
+  return true;
 }
 
-void loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bool askForPast, bool addPast) {
-  if (list.file == nullptr) return;
+bool loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bool askForPast, bool addPast) {
+  if (list.file == nullptr) return false;
   const calendar::DayNumber today = systemToday();
   if (autoTransfer) transferPastRecurrences(*list.file, today);
-  loadPeriod(list, today, today, list.textPattern, true);
-  loadPreviewAndPast(list, previewDays, askForPast, addPast);
+  const bool todayRead = loadPeriod(list, today, today, list.textPattern, true);
+  const bool restRead = loadPreviewAndPast(list, previewDays, askForPast, addPast);
   list.withPreview = true;
   list.previewDays = static_cast<std::int16_t>(previewDays);
+  return todayRead && restRead;
 }
 
 bool openTodayList(std::string_view name, int previewDays) {

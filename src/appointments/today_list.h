@@ -30,13 +30,15 @@ inline constexpr int maxPreviewWorkingDays = 100;
 bool openTodayList(std::string_view name, int previewDays);
 
 // Adds to the list (of today's appointments) the preview of the coming days and,
-// when asked for or `addPast`, every appointment before today.
-void loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast);
+// when asked for or `addPast`, every appointment before today. False when a read
+// failed and was given up (what was read so far stays in the list).
+bool loadPreviewAndPast(AppointmentList& list, int previewDays, bool askForPast, bool addPast);
 
 // Today's appointments of the list's file as the today window shows them: the
 // automatic transfer first (when asked for), then today, the preview and the past.
-// The window and `molvenda --today` both build their list here.
-void loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bool askForPast, bool addPast);
+// The window and `molvenda --today` both build their list here. False when the list
+// could not be read whole (a read given up; what was read stays in the list).
+bool loadTodayList(AppointmentList& list, int previewDays, bool autoTransfer, bool askForPast, bool addPast);
 
 // The calendar whose free days the preview counts: the main calendar, else the last
 // loaded one; `fallback` when none is loaded.

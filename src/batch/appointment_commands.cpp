@@ -130,9 +130,13 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options) {
   if (file == nullptr) return batchFailed;
   appointments::AppointmentList list;
   list.file = file;
-  appointments::loadTodayList(list, config.previewDays, config.autoTransfer, !options.past, options.past);
+  const bool whole = storage::readThroughSoundIndex(*file, [&] {
+    list.clear();
+    return appointments::loadTodayList(list, config.previewDays, config.autoTransfer, !options.past, options.past);
+  });
   session.showDatesEvenWithoutCalendar();
   printList(context, list);
+  if (!whole) return batchFailed;  // a list that could not be read whole is no answer
   return list.empty() ? batchNothing : batchListed;
 }
 
@@ -164,7 +168,10 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
     list.ignoreCase = !options.caseSensitive;
     list.textPattern = common::compilePattern(*options.text, list.ignoreCase);
   }
-  const bool whole = appointments::loadPeriod(list, from, to, list.textPattern, list.ignoreCase);
+  const bool whole = storage::readThroughSoundIndex(*file, [&] {
+    list.clear();
+    return appointments::loadPeriod(list, from, to, list.textPattern, list.ignoreCase);
+  });
   session.showDatesEvenWithoutCalendar();
   const bool notesRead = printList(context, list, options.notes);
   if (!whole || !notesRead) return batchFailed;

@@ -46,8 +46,12 @@ void commitAppointmentFile(AppointmentFile& file, bool keep) {
     dropBackups(file);
   } else {
     // Each copy replaces its file in one step, so that no moment is without both.
-    // A copy that cannot be moved back stays where it is rather than being lost.
-    file.lock.release();
+    // The copy is locked before it takes the data file's place, so that the file is
+    // never without its lock while the copies are moved back (another program would
+    // take them for the leftovers of a killed run). A copy that cannot be moved back
+    // stays where it is rather than being lost.
+    FileLock copyLock;
+    copyLock.acquire(file.dataBackupName);
     if (!replaceFile(file.dataBackupName, file.dataName)) {
       file.dataBackupName.clear();
       if (!file.indexBackupName.empty()) file.indexBackupName.clear();
@@ -57,6 +61,8 @@ void commitAppointmentFile(AppointmentFile& file, bool keep) {
     if (file.indexBackupName.empty() || !replaceFile(file.indexBackupName, file.indexName))
       common::deleteQuietly(file.indexName);  // rebuilt at the next opening
     dropBackups(file);
+    finish(file);
+    return;  // the copy's lock goes last
   }
   finish(file);
 }

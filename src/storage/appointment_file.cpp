@@ -32,11 +32,6 @@ bool statusCallsForRebuild(std::uint16_t s) {
          s == platform::dosFileNotFound;
 }
 
-void notAnAppointmentFile(const AppointmentFile& file) {
-  std::string text = "\x03" + file.dataName + programText(": keine MV4-Termindatei!"_cp);
-  prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
-}
-
 // The first 312 bytes of the data file; false when they cannot be had.
 bool readHeaderBytes(const AppointmentFile& file, RecordBytes& header, std::size_t& got) {
   platform::DosFile f;
@@ -74,34 +69,40 @@ bool indexIsSound(AppointmentFile& file, const RecordBytes& dataHeader) {
     if (file.index.isOpen()) file.index.file.file.close();
     return false;
   }
+  // A reader's index over a header that counted wrongly is rebuilt, which mends the
+  // header; an index that knows its count must hold that many items.
+  const std::int32_t count = file.index.file.itemCount;
   bool sound = file.index.file.inUseMark == 0;
   std::vector<std::pair<std::string, std::int32_t>> items;
   if (sound) sound = checkIndex(file.index, &items).sound;
   dropIndexPages(file.index);
   file.index.file.file.close();  // nothing was changed: no header to write
-  if (!sound || static_cast<std::int64_t>(items.size()) != used) return false;
+  if (!sound || static_cast<std::int64_t>(items.size()) != used || (count != 0 && count != used)) return false;
   std::vector<bool> seen(static_cast<std::size_t>(records), false);
   for (const auto& item : items) {
     if (item.second < 1 || item.second >= records || seen[static_cast<std::size_t>(item.second)]) return false;
     seen[static_cast<std::size_t>(item.second)] = true;
   }
+  file.indexItems = used;
   return true;
 }
 
+// The copies beside the file, named after it (workFileName), so that a run killed
+// before its end leaves nothing that the next opening cannot tell for its own.
 bool makeBackups(AppointmentFile& file) {
-  file.dataBackupName = common::uniqueTempName();
-  if (file.dataBackupName.empty() || !common::copyFile(file.dataName, file.dataBackupName)) {
+  file.dataBackupName = workFileName(file, WorkFile::dataCopy);
+  if (!common::copyFile(file.dataName, file.dataBackupName)) {
     file.dataBackupName.clear();
     return false;
   }
-  file.indexBackupName = common::uniqueTempName();
-  if (file.indexBackupName.empty() || !common::copyFile(file.indexName, file.indexBackupName))
-    file.indexBackupName.clear();
+  file.indexBackupName = workFileName(file, WorkFile::indexCopy);
+  if (!common::copyFile(file.indexName, file.indexBackupName)) file.indexBackupName.clear();
   return true;
 }
 
 bool openExisting(AppointmentFile& file, bool askForPassword) {
   if (!lockDataFile(file)) return false;
+  clearLeftovers(file);
   platform::FileTime dataTime;
   if (common::withRetry(file.dataName, [&] { return platform::getFileTime(file.dataName, dataTime); }) !=
       platform::dosOk)
@@ -188,6 +189,7 @@ bool openAppointmentFile(AppointmentFile& file, std::string_view name, bool askC
   file.indexBackupName.clear();
   file.isNew = false;
   file.changed = false;
+  file.indexItems = -1;
   bool ok = platform::isExistingFile(file.dataName) ? openExisting(file, askForPassword) : createNew(file, askCreate);
   if (!ok) file.lock.release();
   file.committed = false;
@@ -242,13 +244,15 @@ bool ensureFilesOpen(AppointmentFile& file) {
       return false;
     }
   }
-  if (!retryStorage(file.dataName, [&] { openRecordFile(file.data, file.dataName, appointmentRecordSize); })) {
+  if (!openDataForWriting(file)) {
     dropIndexPages(file.index);
     file.index.file.file.close();
     return false;
   }
+  // The count of an index made elsewhere, known from the check at opening.
+  if (file.indexItems >= 0) file.index.file.itemCount = static_cast<std::int32_t>(file.indexItems);
   // Marked in use until closeIndex writes the header again.
-  file.index.file.inUseMark = 1;
+  file.index.file.inUseMark = RecordFile::markInUse;
   writeHeader(file.index.file);
   file.index.file.inUseMark = 0;
   file.filesOpen = true;
@@ -260,8 +264,9 @@ void closeFiles(AppointmentFile& file) {
   if (!file.filesOpen) return;
   if (file.readOnly) {  // nothing was written: no header, no time stamp
     dropIndexPages(file.index);
-    if (file.index.isOpen()) file.index.file.file.close();
-    if (file.data.isOpen()) file.data.file.close();
+    // What lives in memory only is kept: it could not be opened again.
+    if (file.index.isOpen() && !file.indexInMemory) file.index.file.file.close();
+    if (file.data.isOpen() && !file.dataInMemory) file.data.file.close();
     file.filesOpen = false;
     if (fileWithOpenRecords() == &file) fileWithOpenRecords() = nullptr;
     return;
@@ -269,15 +274,17 @@ void closeFiles(AppointmentFile& file) {
   // The headers get this file's own settings, whatever another file made current since.
   FileSettings previous = currentSettings();
   setCurrentSettings(file.settings);
-  retryStorage(file.dataName, [&] { closeRecordFile(file.data); });
-  retryStorage(file.indexName, [&] { closeIndex(file.index); });
+  const bool dataClosed = retryStorage(file.dataName, [&] { closeRecordFile(file.data); });
+  const bool indexClosed = retryStorage(file.indexName, [&] { closeIndex(file.index); });
+  file.indexItems = file.index.file.itemCount;
   dropIndexPages(file.index);
   if (file.index.isOpen()) file.index.file.file.close();
   if (file.data.isOpen()) file.data.file.close();
   file.filesOpen = false;
   if (fileWithOpenRecords() == &file) fileWithOpenRecords() = nullptr;
   setCurrentSettings(previous);
-  matchIndexTime(file);
+  // Only files closed properly are trusted at the next opening; the rest is rebuilt.
+  if (dataClosed && indexClosed) matchIndexTime(file);
 }
 
 bool readAppointment(AppointmentFile& file, std::int32_t n, AppointmentRecord& record) {
@@ -287,6 +294,14 @@ bool readAppointment(AppointmentFile& file, std::int32_t n, AppointmentRecord& r
   cipherRecord(bytes, file.settings.password);
   record = decodeAppointment(bytes);
   if (!file.rawReads) repairAppointment(record);
+  // A reader checks the record the index just handed out: in use, under that key.
+  IndexFile::WalkCheck& check = file.index.check;
+  if (check.on && check.havePrevious && check.previous.dataReference == n &&
+      (record.status != 0 || record.key.indexKey() != check.previous.key.text())) {
+    setIoStatus(statusIndexInconsistent);
+    check.failed = true;
+    return false;
+  }
   return true;
 }
 

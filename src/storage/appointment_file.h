@@ -48,6 +48,11 @@ class AppointmentFile {
   FileLock lock;
   bool rawReads = false;        // readAppointment hands records back unrepaired
   bool readOnly = false;        // opened for reading: nothing is ever written, no copies
+  // A reader's own index (or copy of the records) held in memory, kept over closeFiles;
+  // the number of items the index holds, -1 unknown.
+  bool indexInMemory = false;
+  bool dataInMemory = false;
+  std::int64_t indexItems = -1;
 };
 
 // Hooks into the layers above; empty ones do nothing.
@@ -70,15 +75,27 @@ inline constexpr int helpContextRebuild = 1703;
 inline constexpr int helpContextRecipher = 1705;
 
 bool openAppointmentFile(AppointmentFile& file, std::string_view name, bool askCreate, bool askForPassword);
-// For callers that will not write: opens an existing file without backup copies and
-// without writing anything (not even the in-use mark), under a shared lock, trusting
-// the index after a cheap check (file times equal, in-use marks clear, header counts
-// consistent, the root page sound). An index that fails the check is rebuilt through
-// the normal opening (saved unchanged at once) and the file opened for reading again;
-// when the files cannot be written, the access error is reported instead. Refused
-// with the usual message while a writer holds the file. The write operations fail on
-// a file opened this way.
+// For callers that will not write (the shell's --today and --list): opens an existing
+// file without copies and without ever changing the data file (its bytes or its time).
+// With no writer about (a shared lock), the index is trusted after a cheap check (file
+// times equal, in-use mark clear, header counts consistent, the root page sound) and
+// checked further in what the reader walks (IndexFile::WalkCheck); one that fails is
+// built anew from the records (readThroughSoundIndex): in place of the old one when
+// this program may (the exclusive lock, the directory and the index writable; built
+// under a temporary name and renamed, the data file's time on it), else in memory.
+// While a writer holds the file, the records are copied into memory, each under a lock
+// of its byte range so that none is seen half written, and an index is built over the
+// copy. A file of the older format is converted in memory. The write operations fail
+// on a file opened this way.
 bool openAppointmentFileForReading(AppointmentFile& file, std::string_view name, bool askForPassword);
+// A read of a file opened for reading, `read` telling whether it read everything it
+// meant to: when it found the index at odds with itself or the records
+// (statusIndexInconsistent), an index is built anew from the records and the read done
+// once more. Any other file reads once. The result is the last read's.
+bool readThroughSoundIndex(AppointmentFile& file, const std::function<bool()>& read);
+// The index of a file opened for reading built anew from its records, as described
+// above; false (the reason shown) when it could not be had.
+bool rebuildIndexForReading(AppointmentFile& file);
 bool ensureFilesOpen(AppointmentFile& file);
 void closeFiles(AppointmentFile& file);
 

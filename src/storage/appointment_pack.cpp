@@ -71,7 +71,7 @@ void packAppointmentFile(AppointmentFile& file) {
     return;
   }
   closeFiles(file);
-  std::string work = workFileBeside(file.dataName);
+  const std::string work = workFileName(file, WorkFile::newData);
   if (work.empty()) return;
   RecordFile target;
   if (!retryStorage(work, [&] { makeRecordFile(target, work, appointmentRecordSize); })) return;

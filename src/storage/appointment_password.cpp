@@ -45,7 +45,7 @@ bool cipherPass(RecordFile& work, std::string_view decipherWith, std::string_vie
 bool recipherOnCopy(AppointmentFile& file, std::string_view decipherWith, std::string_view encipherWith,
                     const FileSettings& headerSettings) {
   closeFiles(file);
-  std::string work = workFileBeside(file.dataName);
+  const std::string work = workFileName(file, WorkFile::newData);
   if (work.empty() || !common::copyFile(file.dataName, work)) return false;
   RecordFile copy;
   if (!retryStorage(work, [&] { openRecordFile(copy, work, appointmentRecordSize); })) {

@@ -70,6 +70,7 @@ bool scanIntoIndex(AppointmentFile& file, const std::string& password) {
   std::sort(keys.begin(), keys.end());
   for (const auto& item : keys)
     if (!retryStorage(file.indexName, [&] { addKey(file.index, item.second, item.first); })) return false;
+  file.indexItems = static_cast<std::int64_t>(keys.size());
   if (chainIsSound(file.data, links, deleted)) {
     file.data.freeCount = static_cast<std::int32_t>(deleted.size());
     return true;
@@ -86,8 +87,7 @@ bool rebuildIndex(AppointmentFile& file) {
   if (AppointmentFile* other = fileWithOpenRecords(); other != nullptr && other != &file) closeFiles(*other);
   setCurrentSettings(file.settings);
   const std::string password = file.settings.password;
-  if (!retryStorage(file.dataName, [&] { openRecordFile(file.data, file.dataName, appointmentRecordSize); }))
-    return false;
+  if (!openDataForWriting(file)) return false;
   if (!retryStorage(file.indexName, [&] { makeIndex(file.index, file.indexName, maxKeyLength, true); })) {
     file.data.file.close();
     return false;

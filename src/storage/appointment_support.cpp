@@ -2,26 +2,66 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/file_services.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
+#include "storage/appointment_record.h"
 
 namespace storage {
 
-std::string workFileBeside(std::string_view beside) {
-  std::string dir(beside.substr(0, beside.rfind('\\') + 1));
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    char name[16];
-    std::snprintf(name, sizeof name, "MV%06u.$$$", (static_cast<unsigned>(::getpid()) * 7919u + ++counter) % 1000000u);
-    std::string candidate = dir + name;
-    if (!platform::isExistingFile(candidate)) return candidate;
+std::string workFileName(const AppointmentFile& file, WorkFile kind) {
+  switch (kind) {
+    case WorkFile::dataCopy: return common::withExtension(file.dataName, ".$Q7");
+    case WorkFile::indexCopy: return common::withExtension(file.dataName, ".$DX");
+    case WorkFile::newIndex: return common::withExtension(file.dataName, ".$NX");
+    case WorkFile::newData: return common::withExtension(file.dataName, ".$W7");
   }
   return {};
+}
+
+namespace {
+
+bool sameContents(std::string_view a, std::string_view b) {
+  platform::DosFile fa, fb;
+  std::uint64_t sa = 0, sb = 0;
+  if (fa.open(a, platform::DosFile::Access::readOnly) != platform::dosOk ||
+      fb.open(b, platform::DosFile::Access::readOnly) != platform::dosOk || fa.size(sa) != platform::dosOk ||
+      fb.size(sb) != platform::dosOk || sa != sb)
+    return false;
+  std::vector<std::uint8_t> ba(1 << 16), bb(1 << 16);
+  for (std::uint64_t at = 0; at < sa; at += ba.size()) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(ba.size(), sa - at));
+    if (fa.readExactAt(at, ba.data(), n) != platform::dosOk || fb.readExactAt(at, bb.data(), n) != platform::dosOk ||
+        !std::equal(ba.begin(), ba.begin() + static_cast<std::ptrdiff_t>(n), bb.begin()))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void clearLeftovers(AppointmentFile& file) {
+  if (!platform::isExistingFile(file.dataName)) return;
+  const std::string copy = workFileName(file, WorkFile::dataCopy);
+  if (platform::isExistingFile(copy)) {
+    if (sameContents(copy, file.dataName) || !replaceFile(copy, common::withExtension(file.dataName, ".BAK")))
+      common::deleteQuietly(copy);
+  }
+  for (WorkFile kind : {WorkFile::indexCopy, WorkFile::newIndex, WorkFile::newData}) {
+    const std::string name = workFileName(file, kind);
+    if (platform::isExistingFile(name)) common::deleteQuietly(name);
+  }
+}
+
+void notAnAppointmentFile(const AppointmentFile& file) {
+  std::string text = "\x03" + file.dataName + programText(": keine MV4-Termindatei!"_cp);
+  common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {
@@ -42,6 +82,7 @@ void dropBackups(AppointmentFile& file) {
 }
 
 void matchIndexTime(const AppointmentFile& file) {
+  if (file.index.writeFailed) return;
   // Both files get the time written, not only the index: a time read back can come
   // out shifted against the one written (a process that runs on a shifted clock, as
   // tests do), and the two then still agree.
@@ -60,16 +101,27 @@ bool lockOutcome(const AppointmentFile& file, FileLock::Result result) {
     case FileLock::Result::busy:
       break;
   }
-  std::string text = programText("Datei "_cp) + file.dataName + programText(" wird bereits von einem anderen Programm benutzt!"_cp);
-  common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
+  reportFileInUse(file);
   return false;
 }
 
 }  // namespace
 
+void reportFileInUse(const AppointmentFile& file) {
+  std::string text = programText("Datei "_cp) + file.dataName + programText(" wird bereits von einem anderen Programm benutzt!"_cp);
+  common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
+}
+
 bool lockDataFile(AppointmentFile& file) { return lockOutcome(file, file.lock.acquire(file.dataName)); }
 
 bool lockDataFileShared(AppointmentFile& file) { return lockOutcome(file, file.lock.acquireShared(file.dataName)); }
+
+bool openDataForWriting(AppointmentFile& file) {
+  if (!retryStorage(file.dataName, [&] { openRecordFile(file.data, file.dataName, appointmentRecordSize); }))
+    return false;
+  file.data.file.guardWrites();
+  return true;
+}
 
 void showWait(int helpContext) {
   std::string text;

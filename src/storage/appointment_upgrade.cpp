@@ -60,7 +60,7 @@ bool upgradeOlderFormat(AppointmentFile& file) {
     return false;
   }
   setCurrentSettings(file.settings);
-  std::string work = workFileBeside(file.dataName);
+  const std::string work = workFileName(file, WorkFile::newData);
   if (work.empty()) return false;
   RecordFile target;
   if (!retryStorage(work, [&] { makeRecordFile(target, work, appointmentRecordSize); })) return false;

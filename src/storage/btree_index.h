@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/index_page.h"
 #include "storage/record_file.h"
@@ -37,15 +38,50 @@ class IndexFile {
     int position = 0;
   };
 
+  // A reader's check of what it walks, for an index it did not make (on: the
+  // operations below check): every page read holds a sound number of items in order,
+  // leaves and inner pages unmixed; a page reached by a search lies between the items
+  // of its parent that bound it; all leaves are on one level; every item handed out
+  // names a record of the data file, lies after (nextKey) or before (previousKey) the
+  // one handed out before it and names no record twice in one walk; a walk from the
+  // first item to the end hands out as many items as the tree is known to hold. What
+  // fails ends the operation with statusIndexInconsistent and sets `failed`; the
+  // reader then builds an index of its own (appointment_read_only.cpp).
+  struct WalkCheck {
+    bool on = false;
+    bool failed = false;
+    std::int32_t recordLimit = 0;     // data references lie in 1 ... recordLimit - 1
+    std::int64_t expectedItems = -1;  // items of the whole tree; -1 unknown
+    int leafDepth = 0;                // 0: no leaf reached yet
+    // The walk: what was handed out last, in which direction, since which search.
+    bool havePrevious = false;
+    IndexItem previous;
+    int direction = 0;  // 1 forward, -1 backward
+    bool fromFirst = false;
+    std::int64_t walked = 0;
+    std::vector<bool> seen;  // by record number, for this walk
+    std::vector<std::int32_t> seenList;
+  };
+
   RecordFile file;
   bool allowDuplicates = false;
   int keyLength = 0;
   std::int32_t root = 0;
   int depth = 0;  // 0 = no current item
   std::array<Level, maxTreeDepth + 1> levels{};  // levels[1] ... levels[depth]
+  WalkCheck check;
+  // A page or the header could not be written since the index was made or opened (a
+  // full disk): the file may hold a torn tree and must never be trusted as it is.
+  bool writeFailed = false;
 };
 
-void makeIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates);
+// Starts checking what is walked (see IndexFile::WalkCheck) for an index over a data
+// file of `recordCount` records (the header included) that holds `expectedItems` items
+// (-1 unknown).
+void checkWalks(IndexFile& index, std::int32_t recordCount, std::int64_t expectedItems);
+
+// inMemory: the index lives in memory only and is gone when it is closed.
+void makeIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates, bool inMemory = false);
 void openIndex(IndexFile& index, std::string_view name, int keyLength, bool allowDuplicates,
                platform::DosFile::Access access = platform::DosFile::Access::readWrite);
 void closeIndex(IndexFile& index);

@@ -40,6 +40,19 @@ inline PageSearch searchPage(const IndexPage& page, const IndexKey& key, std::in
   return s;
 }
 
+// Damage found in a page or a path: an inconsistency the reader mends when the index
+// is a checked one (IndexFile::WalkCheck), else the index must be rebuilt.
+inline void markInconsistent(IndexFile& index) {
+  setIoStatus(statusIndexInconsistent);
+  index.check.failed = true;
+}
+inline void markDamaged(IndexFile& index) {
+  if (index.check.on)
+    markInconsistent(index);
+  else
+    setIoStatus(statusIndexDamaged);
+}
+
 // Starts an operation: status cleared; false (with status 6) when the index is not open.
 inline bool beginIndexOperation(IndexFile& index) {
   setIoStatus(0);

@@ -218,8 +218,9 @@ void remove(IndexFile& index, std::int32_t pageNumber, const IndexKey& key, std:
 
 }  // namespace
 
-void addKey(IndexFile& index, std::int32_t dataReference, std::string_view key) {
-  if (!beginIndexOperation(index)) return;
+namespace {
+
+void insertKey(IndexFile& index, std::int32_t dataReference, std::string_view key) {
   index.depth = 0;
   IndexItem x;
   x.dataReference = dataReference;
@@ -243,8 +244,7 @@ void addKey(IndexFile& index, std::int32_t dataReference, std::string_view key) 
   index.root = b->pageNumber;
 }
 
-void deleteKey(IndexFile& index, std::int32_t& dataReference, std::string_view key) {
-  if (!beginIndexOperation(index)) return;
+void removeKey(IndexFile& index, std::int32_t& dataReference, std::string_view key) {
   index.depth = 0;
   IndexKey k = IndexKey::from(key, index.keyLength);
   bool underflow = false;
@@ -265,6 +265,21 @@ void deleteKey(IndexFile& index, std::int32_t& dataReference, std::string_view k
     releasePage(index, old);
     if (!ioOk) resultOk = false;
   }
+}
+
+}  // namespace
+
+// The header carries the number of items (record_file.h), kept up with every change.
+void addKey(IndexFile& index, std::int32_t dataReference, std::string_view key) {
+  if (!beginIndexOperation(index)) return;
+  insertKey(index, dataReference, key);
+  if (ioOk && resultOk) ++index.file.itemCount;
+}
+
+void deleteKey(IndexFile& index, std::int32_t& dataReference, std::string_view key) {
+  if (!beginIndexOperation(index)) return;
+  removeKey(index, dataReference, key);
+  if (ioOk && resultOk && index.file.itemCount > 0) --index.file.itemCount;
 }
 
 }  // namespace storage

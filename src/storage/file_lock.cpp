@@ -15,7 +15,9 @@ FileLock::~FileLock() { release(); }
 
 FileLock::Result FileLock::acquire(std::string_view dosName) {
   release();
-  return resultOf(lock_.acquire(dosName));
+  Result r = resultOf(lock_.acquire(dosName));
+  if (r != Result::busy) deferral_.emplace();  // also where the system has no locks: it writes
+  return r;
 }
 
 FileLock::Result FileLock::acquireShared(std::string_view dosName) {
@@ -23,6 +25,9 @@ FileLock::Result FileLock::acquireShared(std::string_view dosName) {
   return resultOf(lock_.acquire(dosName, platform::FileLock::Mode::shared));
 }
 
-void FileLock::release() { lock_.release(); }
+void FileLock::release() {
+  lock_.release();
+  deferral_.reset();  // may end the program now, the lock given back
+}
 
 }  // namespace storage

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "storage/btree_index.h"
+#include "storage/btree_search.h"
 #include "storage/storage_status.h"
 
 namespace storage {
@@ -35,7 +36,10 @@ bool writeBack(PageBuffer& b) {
   auto bytes = pageBytes(owner);
   encodePage(b.page, owner.keyLength, bytes);
   putRecord(owner.file, b.pageNumber, bytes);
-  if (ioOk) b.dirty = false;
+  if (ioOk)
+    b.dirty = false;
+  else
+    owner.writeFailed = true;
   return ioOk;
 }
 
@@ -58,6 +62,19 @@ int findBuffer(const IndexFile& index, std::int32_t pageNumber) {
   return -1;
 }
 
+// What a page read for a reader must be in itself: 1 ... 92 items in the root, 46 ... 92
+// elsewhere, in order, and either a leaf (no children) or an inner page (all children).
+bool pageIsSound(const IndexPage& p, bool root, bool allowDuplicates) {
+  if (p.count < (root ? 1 : order) || p.count > pageCapacity) return false;
+  const bool leaf = p.p0 == 0;
+  for (int i = 1; i <= p.count; ++i) {
+    if ((p.item(i).child == 0) != leaf) return false;
+    if (i > 1 && compareItem(p.item(i - 1).key, p.item(i - 1).dataReference, p.item(i), allowDuplicates) >= 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void resetPageCache() {
@@ -71,7 +88,7 @@ void resetPageCache() {
 PageBuffer* getPage(IndexFile& index, std::int32_t pageNumber) {
   if (!storageInitialized()) initStorage();
   if (pageNumber <= 0 || pageNumber >= index.file.recordCount) {
-    setIoStatus(statusIndexDamaged);
+    markDamaged(index);
     return nullptr;
   }
   int found = findBuffer(index, pageNumber);
@@ -85,8 +102,9 @@ PageBuffer* getPage(IndexFile& index, std::int32_t pageNumber) {
   auto bytes = pageBytes(index);
   getRecord(index.file, pageNumber, bytes);
   if (!ioOk) return nullptr;
-  if (!decodePage(bytes, index.keyLength, b->page)) {
-    setIoStatus(statusIndexDamaged);
+  if (!decodePage(bytes, index.keyLength, b->page) ||
+      (index.check.on && !pageIsSound(b->page, pageNumber == index.root, index.allowDuplicates))) {
+    markDamaged(index);
     return nullptr;
   }
   b->owner = &index;
@@ -104,7 +122,7 @@ PageBuffer* newPage(IndexFile& index) {
   obtainRecordNumber(index.file, pageNumber);
   if (!ioOk) return nullptr;
   if (findBuffer(index, pageNumber) >= 0) {  // the chain handed out a page in use
-    setIoStatus(statusIndexDamaged);
+    markDamaged(index);
     return nullptr;
   }
   b->page.count = 0;

@@ -86,7 +86,8 @@ bool announcesItself(const AppointmentRecord& r) {
 
 std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std::int32_t firstDay,
                                                       std::int32_t lastDay) {
-  if (!file.readOnly || !file.settings.password.empty()) return std::nullopt;
+  // A copy of the records in memory (a writer has the file) is no file to cache for.
+  if (!file.readOnly || file.dataInMemory || !file.settings.password.empty()) return std::nullopt;
   if (!ensureFilesOpen(file)) return std::nullopt;
   platform::FileIdentity identity;
   if (file.data.file.identity(identity) != platform::dosOk) return std::nullopt;

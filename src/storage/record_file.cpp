@@ -21,6 +21,7 @@ void clearFileObject(RecordFile& f) {
   f.recordSize = 0;
   f.recordCount = 0;
   f.inUseMark = 0;
+  f.itemCount = 0;
 }
 
 bool validRecordNumber(const RecordFile& f, std::int32_t n) { return n >= 1 && n < f.recordCount; }
@@ -44,6 +45,17 @@ void sanitizeChain(RecordFile& f) {
   if (f.freeCount > f.recordCount - 1) f.freeCount = std::max(0, f.recordCount - 1);
 }
 
+// A write at the end of the file that failed half way (the disk full) leaves part of
+// a record behind, which the next opening would count as none and the next append
+// would leave a hole before: the file is cut back to where the record began. A record
+// rewritten in place never changes the file's length, so nothing is cut then.
+void cutBackPartialRecord(RecordFile& f, std::int32_t n) {
+  std::uint64_t bytes = 0;
+  const std::uint64_t start = offsetOf(f, n);
+  if (f.file.size(bytes) == platform::dosOk && bytes > start && bytes < start + f.recordSize)
+    f.file.truncate(start);
+}
+
 }  // namespace
 
 void encodeHeader(const RecordFile& f, std::span<std::uint8_t> out) {
@@ -53,6 +65,7 @@ void encodeHeader(const RecordFile& f, std::span<std::uint8_t> out) {
   putI32(h, 8, f.rootPage);
   putU16(h, 12, f.recordSize);
   h[14] = f.inUseMark;
+  putI32(h, 15, f.itemCount);
   std::copy(currentSignatureArea().begin(), currentSignatureArea().end(),
             h.begin() + headerSignatureOffset);
   std::copy(currentSettingsArea().begin(), currentSettingsArea().end(),
@@ -68,10 +81,10 @@ void writeHeader(RecordFile& f) {
   setIoStatus(f.file.writeAt(0, record.data(), record.size()));
 }
 
-void createRecordFileUnchecked(RecordFile& f, std::string_view name, std::uint16_t recordSize) {
+void createRecordFileUnchecked(RecordFile& f, std::string_view name, std::uint16_t recordSize, bool inMemory) {
   setIoStatus(0);
   clearFileObject(f);
-  platform::DosError e = f.file.create(name);
+  platform::DosError e = inMemory ? f.file.createInMemory(name) : f.file.create(name);
   if (e != platform::dosOk) {
     resultOk = false;
     setIoStatus(e);
@@ -128,6 +141,7 @@ void readHeaderAndCount(RecordFile& f) {
   f.rootPage = getI32(h, 8);
   std::uint16_t stored = getU16(h, 12);
   f.inUseMark = f.recordSize > headerFieldsSize ? buffer[headerFieldsSize] : 0;
+  f.itemCount = f.recordSize >= headerFieldsSize + 5 ? getI32(std::span<const std::uint8_t>(buffer.data(), 19), 15) : 0;
   std::uint64_t bytes = 0;
   setIoStatus(f.file.size(bytes));
   if (!ioOk) return;
@@ -236,7 +250,11 @@ void putRecord(RecordFile& f, std::int32_t n, std::span<const std::uint8_t> data
     return;
   }
   setIoStatus(f.file.writeAt(offsetOf(f, n), data.data(), f.recordSize));
-  if (ioOk && n == f.recordCount) ++f.recordCount;
+  if (!ioOk) {
+    cutBackPartialRecord(f, n);
+    return;
+  }
+  if (n == f.recordCount) ++f.recordCount;
 }
 
 std::int32_t fileLength(const RecordFile& f) { return f.recordCount; }

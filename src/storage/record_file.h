@@ -28,6 +28,10 @@ class RecordFile {
   std::uint16_t recordSize = 0;
   std::int32_t recordCount = 0;  // records in the file including the header
   std::uint8_t inUseMark = 0;    // header byte 14, see below
+  std::int32_t itemCount = 0;    // header bytes 15-18, see below
+
+  static constexpr std::uint8_t markInUse = 1;
+  static constexpr std::uint8_t markBuiltByReader = 2;
 };
 
 // Header record (record 0), as written; cut short when the record is smaller:
@@ -36,10 +40,14 @@ class RecordFile {
 //        4    4 freeCount, signed
 //        8    4 rootPage, signed (index root page; 0 in data files)
 //       12    2 recordSize, unsigned
-//       14    1 in-use mark: 1 while an index is open for changes, so that a run that
+//       14    1 index mark: 1 while an index is open for changes, so that a run that
 //               never closed it is recognised even when the file times came out equal
-//               (time stamps are coarser than a run of writes); 0 otherwise
-//       15    4 zero
+//               (time stamps are coarser than a run of writes); 2 in an index a reader
+//               built from the records while the data file's header counted them
+//               wrongly (a run that never closed it; a reader may not mend it), which
+//               readers trust and a writer rebuilds; 0 otherwise
+//       15    4 the number of items of an index, signed, as this program last wrote
+//               it; 0 also in indexes of other programs, which do not keep it
 //       19   33 format signature, length byte and 32 characters
 //       52    8 zero
 //       60   34 file-settings block
@@ -68,7 +76,9 @@ std::int32_t usedRecords(const RecordFile& file);
 
 // Parts shared with the index layer, whose records are larger than a data record.
 // Creates or opens without checking the record size against the data-record limits.
-void createRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint16_t recordSize);
+// inMemory: a file without a name on disk (platform::DosFile::createInMemory).
+void createRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint16_t recordSize,
+                               bool inMemory = false);
 void openRecordFileUnchecked(RecordFile& file, std::string_view name, std::uint16_t recordSize,
                              platform::DosFile::Access access = platform::DosFile::Access::readWrite);
 // Takes the number for a new record: the head of the deleted-record chain, else the end

@@ -24,6 +24,10 @@ inline constexpr std::uint16_t statusOutOfMemory = 1005;
 inline constexpr std::uint16_t statusIndexDamaged = 1006;
 // A record number outside the file was given to a write or a delete; nothing done.
 inline constexpr std::uint16_t statusBadRecordNumber = 1007;
+// A reader found the index it walks at odds with itself or with the data file
+// (IndexFile::WalkCheck): it builds one of its own and reads again. Never a question:
+// retryStorage gives up at once.
+inline constexpr std::uint16_t statusIndexInconsistent = 1008;
 
 inline constexpr std::size_t minRecordSize = 14;
 inline constexpr std::size_t maxRecordSize = 312;

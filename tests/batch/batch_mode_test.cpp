@@ -317,22 +317,55 @@ TEST_F(BatchModeTest, ReadingCommandsLeaveTheFileAsItWasAndListTheSame) {
   EXPECT_EQ(writing.out, today.out);
   writeHostFile("MV4.CFG", germanCalendar);
 
-  // A missing index is rebuilt on the way, with the same lines.
+  // A missing index is rebuilt on the way, with the same lines; the data file is
+  // left as it was.
+  const Stamp written = stamp("PRIVAT.TQ7");
   std::filesystem::remove(drive.host("PRIVAT.TDX"));
   const Outcome rebuilt = run({"--today", "PRIVAT"});
   EXPECT_EQ(rebuilt.code, 0) << rebuilt.err;
   EXPECT_EQ(rebuilt.out, today.out);
   EXPECT_TRUE(support::hostFileExists(drive.host("PRIVAT.TDX")));
   EXPECT_EQ(run({"--list", "PRIVAT"}).out, listed.out);
+  EXPECT_TRUE(stamp("PRIVAT.TQ7") == written);
+  EXPECT_EQ(directory(), files);
 
-  // While a writer holds the file it is not read: a B-tree in mid-write is not safe.
+  // While a writer holds the file (the full-screen program), the reading commands
+  // answer from the records as they stand, the one stored a moment ago among them.
   storage::AppointmentFile writer;
   ASSERT_TRUE(storage::openAppointmentFile(writer, drive.dos("PRIVAT.TQ7"), false, false));
-  const Outcome refused = run({"--today", "PRIVAT"});
-  EXPECT_EQ(refused.code, 2);
-  EXPECT_NE(refused.err.find("wird bereits von einem anderen Programm benutzt!"), std::string::npos) << refused.err;
-  EXPECT_EQ(run({"--list", "PRIVAT"}).code, 2);
+  appointments::Appointment added = appointments::newAppointment(&writer);
+  added.record.key = {6, day(2, 10, 2025), 8, 0};
+  added.record.text = "Eben eingetragen";
+  added.editState = appointments::esKeyChanged;
+  ASSERT_TRUE(appointments::storeAppointment(added, writer));
+  const Outcome whileWritten = run({"--today", "PRIVAT"});
+  EXPECT_EQ(whileWritten.code, 0) << whileWritten.err;
+  EXPECT_EQ(whileWritten.err, "");
+  EXPECT_EQ(whileWritten.out, " 2.10. 2025, 08:00 Eben eingetragen\n" + today.out);
+  const Outcome listedWhileWritten = run({"--list", "PRIVAT", "--text", "eben"});
+  EXPECT_EQ(listedWhileWritten.code, 0) << listedWhileWritten.err;
+  EXPECT_EQ(listedWhileWritten.out, " 2.10. 2025, 08:00 Eben eingetragen\n");
   storage::commitWithoutQuestion(writer);
+}
+
+// A list that could not be read whole (here: the data file cut short behind the
+// reader's back, after the password was typed) is no answer, for --today as for --list.
+TEST_F(BatchModeTest, ListThatCouldNotBeReadWholeEndsWithTwo) {
+  platform::ScopedClock clock(thursday);
+  std::vector<Entry> entries = week();
+  for (int i = 0; i < 30; ++i) entries.push_back({day(2, 10, 2025), 12, i, "Mittag " + std::to_string(i)});
+  makeFile("GEHEIM", entries, "sesam");
+  const std::string original = support::readHostFile(drive.host("GEHEIM.TQ7"));
+  for (const char* command : {"--today", "--list"}) {
+    SCOPED_TRACE(command);
+    support::writeHostFile(drive.host("GEHEIM.TQ7"), original);
+    Outcome r = testing::runBatchInMemory({command, "GEHEIM"}, true, [this](std::string_view) {
+      std::filesystem::resize_file(drive.host("GEHEIM.TQ7"), 312 * 20);
+      return std::optional<std::string>("sesam");
+    });
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("GEHEIM.TQ7: Fehler beim Lesen!"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(BatchModeTest, FilesThatCannotBeOpenedEndWithTwo) {

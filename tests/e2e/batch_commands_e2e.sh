@@ -1,9 +1,9 @@
 #!/bin/bash
 # The batch mode of the real binary on files in a temporary directory, on a fixed
 # date (Tuesday, 10 March 2026): --today, --list, --holidays, --info, their exit codes
-# 0, 1 and 2, a damaged file, an unknown option, the output encoding, the cached table
-# of appointments announced ahead, and a password-protected file without a terminal
-# and with one (typed without echo).
+# 0, 1 and 2, a damaged file, an unknown option, the output encoding, reading a file
+# the full-screen program has open, the cached table of appointments announced ahead,
+# and a password-protected file without a terminal and with one (typed without echo).
 source "$MOLVENDA_E2E_LIB"
 
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
@@ -110,12 +110,19 @@ set -e
 LC_ALL=C LANG=C faketime "$when" "$MOLVENDA_BIN" --list PRIVAT --text anna >cp437.out
 printf '10. 3. 2026,       Blumen f\x81r Anna\n' | cmp -s - cp437.out || e2e_fail "not code page 437: $(od -c cp437.out)"
 
-# While the program has the file open in a window, the batch mode is refused.
+# While the program has the file open in a window, the batch mode answers from the
+# records as they stand, and leaves the program's files alone.
 e2e_start "faketime '$when' '$MOLVENDA_BIN' /hPRIVAT"
 e2e_wait_for "Blumen für Anna"
+in_use=$(ls)
 batch --today PRIVAT
-[[ "$code" == 2 && "$out" == "" ]] || e2e_fail "file in use: exit code $code, output '$out'"
-[[ "$err" == *"PRIVAT.TQ7 wird bereits von einem anderen Programm benutzt!"* ]] || e2e_fail "file in use: '$err'"
+expect 0 "10. 3. 2026, 09:00 Besprechung am Dienstag, dem 10.
+10. 3. 2026,       Blumen für Anna
+11. 3. 2026,       Bericht abgeben
+16. 3. 2026, 08:00 Zahnarzt, 4 Werktage voraus" "" "--today while the program has the file"
+batch --list PRIVAT --text bericht
+expect 0 "11. 3. 2026,       Bericht abgeben" "" "--list while the program has the file"
+[[ "$(ls)" == "$in_use" ]] || e2e_fail "files changed beside the program: $(ls)"
 e2e_keys M-x
 e2e_wait_exit 10 >/dev/null
 e2e_next_server

@@ -99,5 +99,33 @@ TEST_F(AppointmentFileTest, OlderFormatWithPasswordIsNotConverted) {
   EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.TQ7"}));
 }
 
+// A reader never converts: it reads the older records in memory, and a file with a
+// password it refuses as the conversion does, all without a question to answer.
+TEST_F(AppointmentFileTest, OlderFormatIsReadWithoutConversion) {
+  for (const std::string password : {"", "geheim"}) {
+    SCOPED_TRACE(password);
+    const auto old = olderFile(password);
+    writeHostBytes(dataHost, old);
+    script.clear();
+    AppointmentFile f;
+    if (password.empty()) {
+      ASSERT_TRUE(openAppointmentFileForReading(f, name, true));
+      Listing l = listing(f);
+      ASSERT_EQ(l.size(), 2u);
+      EXPECT_EQ(l[0], (Listing::value_type{AppointmentKey{6, 2449000, noTime, noTime}.indexKey(), "Alt zwei"}));
+      EXPECT_EQ(l[1], (Listing::value_type{AppointmentKey{6, 2450000, noTime, noTime}.indexKey(), "Alt eins"}));
+      EXPECT_TRUE(script.questions().empty());
+    } else {
+      EXPECT_FALSE(openAppointmentFileForReading(f, name, true));
+      ASSERT_EQ(script.questions().size(), 1u);
+      EXPECT_EQ(script.questions()[0].text,
+                std::string("Sie müssen zuvor mit der alten Programmversion das Passwort löschen!"_cp));
+    }
+    commitAppointmentFile(f, true);
+    EXPECT_EQ(hostBytes(dataHost), old);
+    EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.TQ7"})) << "no index, no copies";
+  }
+}
+
 }  // namespace
 }  // namespace storage

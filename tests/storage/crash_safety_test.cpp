@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "appointment_fixture.h"
 #include "platform/dos_file.h"
+#include "storage/byte_codec.h"
 #include "storage/index_check.h"
 
 namespace storage {
@@ -130,6 +132,8 @@ TEST_F(CrashSafetyTest, KilledWriterLosesNothingItWrote) {
     IndexCheck c = checkIndex(f.index);
     EXPECT_TRUE(c.sound) << c.problem;
     commitAppointmentFile(f, true);
+    EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.BAK", "PRIVAT.TDX", "PRIVAT.TQ7"}))
+        << "the killed run's copies were cleared";
     if (HasFailure()) return;
   }
 }
@@ -194,6 +198,109 @@ TEST_F(CrashSafetyTest, InterruptedRunIsRebuiltEvenWhenTheTimesCameOutEqual) {
   ASSERT_TRUE(openAppointmentFile(f, name, false, false));
   EXPECT_EQ(rebuilds(), 1);
   EXPECT_EQ(listing(f).size(), 501u);
+}
+
+// A writer killed (SIGKILL) after it reused deleted records: the data file's header
+// counts them wrongly and the copies made at opening are left beside the file. The
+// next reader lists everything without writing the data file, clears the leftovers
+// (the copy of the data file becomes the .BAK), and puts an index in place that the
+// next reader trusts and the next writer rebuilds (mending the header).
+TEST_F(CrashSafetyTest, KilledWritersLeftoversAreClearedAtTheNextOpening) {
+  std::vector<AppointmentRecord> start;
+  for (int i = 0; i < 20; ++i) start.push_back(appointment(2459000 + i, 8, 0, "Alt " + std::to_string(i)));
+  createFile(start);
+  {
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    for (std::int32_t n = 2; n <= 10; n += 2) {
+      ASSERT_TRUE(deleteAppointmentKey(f, n, start[static_cast<std::size_t>(n - 1)].key));
+      ASSERT_TRUE(deleteAppointmentRecord(f, n));
+    }
+    commitAppointmentFile(f, true);
+  }
+  std::filesystem::remove(drive.host("PRIVAT.BAK"));
+  pid_t child = ::fork();
+  if (child == 0) {
+    AppointmentFile f;
+    if (!openAppointmentFile(f, name, false, false)) _exit(2);
+    for (int i = 0; i < 3; ++i) {
+      std::int32_t n = 0;
+      AppointmentRecord r = appointment(2460100 + i, 10, 0, "Neu " + std::to_string(i));
+      if (!addAppointmentRecord(f, n, r) || !addAppointmentKey(f, n, r.key)) _exit(3);
+    }
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.$DX", "PRIVAT.$Q7", "PRIVAT.TDX", "PRIVAT.TQ7"}))
+      << "the copies are named after their file";
+  const std::vector<std::uint8_t> data = hostBytes(dataHost);
+  const std::vector<std::uint8_t> atOpening = hostBytes(drive.host("PRIVAT.$Q7"));
+  script.clear();
+  {
+    AppointmentFile reader;
+    ASSERT_TRUE(openAppointmentFileForReading(reader, name, true));
+    EXPECT_EQ(rebuilds(), 1);
+    EXPECT_EQ(listing(reader).size(), 18u);
+  }
+  EXPECT_EQ(hostBytes(dataHost), data);
+  EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.BAK", "PRIVAT.TDX", "PRIVAT.TQ7"}));
+  EXPECT_EQ(hostBytes(drive.host("PRIVAT.BAK")), atOpening);
+  EXPECT_EQ(hostBytes(indexHost)[14], RecordFile::markBuiltByReader);
+  script.clear();
+  {
+    AppointmentFile reader;
+    ASSERT_TRUE(openAppointmentFileForReading(reader, name, true));
+    EXPECT_EQ(rebuilds(), 0) << "the reader's index is trusted";
+    EXPECT_EQ(listing(reader).size(), 18u);
+  }
+  script.clear();
+  {
+    AppointmentFile writer;
+    ASSERT_TRUE(openAppointmentFile(writer, name, false, false));
+    EXPECT_EQ(rebuilds(), 1) << "a writer mends the header";
+    EXPECT_EQ(listing(writer).size(), 18u);
+    commitAppointmentFile(writer, true);
+  }
+  EXPECT_EQ(hostBytes(indexHost)[14], 0);
+  EXPECT_EQ(getI32(std::span<const std::uint8_t>(hostBytes(dataHost)), 4), 2) << "two deleted records left";
+}
+
+// Told to end (SIGTERM, SIGHUP) while it has a file loaded for changes, a program
+// goes on until the file is closed, then ends by the signal: the changes are kept,
+// the copies gone, the index trusted.
+TEST_F(CrashSafetyTest, TerminationWaitsUntilTheFileIsClosed) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(dataHost);
+    std::filesystem::remove(indexHost);
+    std::filesystem::remove(drive.host("PRIVAT.BAK"));
+    createFile({appointment(2460000, 9, 0, "Vorher")});
+    pid_t child = ::fork();
+    if (child == 0) {
+      AppointmentFile f;
+      if (!openAppointmentFile(f, name, false, false)) _exit(2);
+      for (int i = 0; i < 40; ++i) {
+        if (i == 20) ::kill(::getpid(), signal);
+        std::int32_t n = 0;
+        AppointmentRecord r = appointment(2460001 + i, 10, 0, "Neu");
+        if (!addAppointmentRecord(f, n, r) || !addAppointmentKey(f, n, r.key)) _exit(3);
+      }
+      commitWithoutQuestion(f);
+      _exit(4);  // never reached: the signal ends the program once the file is closed
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.BAK", "PRIVAT.TDX", "PRIVAT.TQ7"}));
+    script.clear();
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    EXPECT_EQ(rebuilds(), 0) << "closed properly";
+    EXPECT_EQ(listing(f).size(), 41u);
+    commitAppointmentFile(f, true);
+  }
 }
 
 }  // namespace

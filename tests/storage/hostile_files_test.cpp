@@ -87,6 +87,41 @@ TEST_F(HostileFilesTest, MutatedIndexNeverLosesAnAppointment) {
   EXPECT_LT(undetected, 50);
 }
 
+// The same damage met by a reader (the shell's --list): whatever the check at opening
+// lets through is found where it is walked, and the reader still lists every
+// appointment once, without a question and without writing the data file.
+TEST_F(HostileFilesTest, ReaderOfAMutatedIndexListsEveryAppointmentOnce) {
+  std::mt19937 rng(4711);
+  const std::vector<std::uint8_t> data = hostBytes(dataHost);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::uint8_t> bytes = goodIndex;
+    int flips = std::uniform_int_distribution<int>(1, 8)(rng);
+    for (int i = 0; i < flips; ++i) {
+      std::size_t page = std::uniform_int_distribution<std::size_t>(0, bytes.size() / 1385 - 1)(rng);
+      std::size_t at = page * 1385 + std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+      if (round % 3 == 0) at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
+      bytes[at] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
+    }
+    if (round % 10 == 9) bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size())(rng));
+    writeHostBytes(indexHost, bytes);
+    withEqualTimes();
+    script.clear();
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFileForReading(f, name, true));
+    Listing got;
+    const bool whole = readThroughSoundIndex(f, [&] {
+      got = listing(f);
+      return ioOk;
+    });
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(script.questions().empty()) << script.questions()[0].text;
+    EXPECT_EQ(hostBytes(dataHost), data);
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(HostileFilesTest, IndexRemovedAfterOpeningIsRebuiltWhenTheFilesOpen) {
   AppointmentFile f;
   ASSERT_TRUE(openAppointmentFile(f, name, false, false));
@@ -155,11 +190,13 @@ TEST_F(AppointmentFileTest, FullDiskLeavesTheFileAsItWas) {
     }
     commitAppointmentFile(f, true);
   }
-  // Leave less room than a copy of the data file needs.
+  // Leave room for the copies made at opening (beside the file), and then less than
+  // another copy of the data file needs.
   std::uintmax_t free = std::filesystem::space(small.hostRoot()).available;
   std::uintmax_t dataSize = std::filesystem::file_size(dataHost);
-  ASSERT_GT(free, dataSize / 4);
-  writeHostBytes(small.host("FILLER"), std::vector<std::uint8_t>(free - dataSize / 4, 0));
+  std::uintmax_t copies = dataSize + std::filesystem::file_size(small.host("VOLL.TDX")) + 8192;
+  ASSERT_GT(free, copies + dataSize / 8);
+  writeHostBytes(small.host("FILLER"), std::vector<std::uint8_t>(free - copies - dataSize / 8, 0));
   auto before = hostBytes(dataHost);
   script.clear();
   AppointmentFile f;

@@ -1,14 +1,20 @@
-// Opening an appointment file for reading: nothing on disk changes, no copies are
-// made, an index that fails the cheap check is rebuilt through the normal opening,
-// and the locks keep readers and a writer apart.
+// Opening an appointment file for reading: the data file never changes, no copies
+// are made, an index that fails the cheap check at opening or the checks of what is
+// walked is built anew from the records (in place of the old one, or in memory where
+// the files cannot be written), and while a writer holds the file the records are
+// read as they stand, none of them half written.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "appointment_fixture.h"
 #include "platform/cp437.h"
 #include "storage/byte_codec.h"
+#include "support/unprivileged.h"
 
 namespace storage {
 namespace {
@@ -113,7 +119,7 @@ TEST_F(ReadOnlyOpenTest, LeavesBothFilesUnchangedAndMakesNoCopies) {
   }
 }
 
-TEST_F(ReadOnlyOpenTest, UntrustworthyIndexIsRebuiltThroughTheNormalOpening) {
+TEST_F(ReadOnlyOpenTest, UntrustworthyIndexIsBuiltAnewWithoutTouchingTheDataFile) {
   const auto records = manyRecords(300);  // root with children
   struct Case {
     const char* what;
@@ -168,6 +174,7 @@ TEST_F(ReadOnlyOpenTest, UntrustworthyIndexIsRebuiltThroughTheNormalOpening) {
     platform::setFileTime(name, t);
     if (!c.keepTimes) t.nanoseconds = (t.nanoseconds + 1) % 1000000000;
     if (fs::exists(indexHost)) platform::setFileTime(drive.dos("PRIVAT.TDX"), t);
+    const Snapshot damagedData = snapshot(dataHost);
     script.clear();
     {
       AppointmentFile f;
@@ -182,7 +189,9 @@ TEST_F(ReadOnlyOpenTest, UntrustworthyIndexIsRebuiltThroughTheNormalOpening) {
       EXPECT_GE(l.size(), kept);
       for (const auto& item : wanted)
         if (std::find(l.begin(), l.end(), item) == l.end()) ADD_FAILURE() << "not found: " << item.second;
+      EXPECT_TRUE(script.questions().empty());
     }
+    EXPECT_TRUE(snapshot(dataHost) == damagedData) << "the data file is never written by a reader";
     // The rebuilt index carries the data file's time: the next reader trusts it.
     const Snapshot data = snapshot(dataHost), index = snapshot(indexHost);
     script.clear();
@@ -196,42 +205,68 @@ TEST_F(ReadOnlyOpenTest, UntrustworthyIndexIsRebuiltThroughTheNormalOpening) {
   }
 }
 
-TEST_F(ReadOnlyOpenTest, UntrustworthyIndexOfAFileThatCannotBeWrittenIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes files without write permission";
-  createFile(three);
+// Where this program may not write (files and directory of another user), an index
+// that cannot be trusted is built in memory, every time, and nothing on disk changes.
+TEST_F(ReadOnlyOpenTest, UntrustworthyIndexOfAFileThatCannotBeWrittenIsBuiltInMemory) {
+  createFile(manyRecords(300));
   platform::FileTime t;
   platform::getFileTime(name, t);
   t.nanoseconds = (t.nanoseconds + 1) % 1000000000;
   platform::setFileTime(drive.dos("PRIVAT.TDX"), t);
-  fs::permissions(dataHost, fs::perms::owner_read | fs::perms::group_read);
-  fs::permissions(indexHost, fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(dataHost, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(indexHost, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(drive.hostRoot(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
   const Snapshot data = snapshot(dataHost), index = snapshot(indexHost);
-  script.clear();
-  {
-    AppointmentFile f;
-    EXPECT_FALSE(openAppointmentFileForReading(f, name, true));
-  }
-  ASSERT_EQ(script.questions().size(), 1u);
-  EXPECT_EQ(script.questions()[0].code, platform::dosAccessDenied);
-  EXPECT_EQ(rebuilds(), 0);
+  support::runUnprivileged([&] {  // the superuser writes files without write permission
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      script.clear();
+      AppointmentFile f;
+      ASSERT_TRUE(openAppointmentFileForReading(f, name, true));
+      EXPECT_TRUE(f.indexInMemory);
+      EXPECT_EQ(rebuilds(), 1);
+      EXPECT_EQ(listing(f), expectedListing(manyRecords(300)));
+      EXPECT_TRUE(script.questions().empty());
+    }
+  });
   EXPECT_TRUE(snapshot(dataHost) == data);
   EXPECT_TRUE(snapshot(indexHost) == index);
+  EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"PRIVAT.TDX", "PRIVAT.TQ7"}));
   fs::permissions(dataHost, fs::perms::owner_all);
   fs::permissions(indexHost, fs::perms::owner_all);
 }
 
-TEST_F(ReadOnlyOpenTest, ReadersShareTheFileAndAWriterExcludesThem) {
+TEST_F(ReadOnlyOpenTest, ReadersShareTheFileAndAnswerWhileAWriterHasIt) {
   createFile(three);
   const std::string busy = "Datei " + name + std::string(" wird bereits von einem anderen Programm benutzt!"_cp);
   {
+    // The writer's changes reach the data file at once; a reader takes the records
+    // as they stand (the index is the writer's, and its pages may still be in memory).
     AppointmentFile writer;
     ASSERT_TRUE(openAppointmentFile(writer, name, false, true));
+    std::int32_t n = 0;
+    const AppointmentRecord added = appointment(2459000, 7, 0, "Eben eingetragen");
+    ASSERT_TRUE(store(writer, added, n));
+    ASSERT_TRUE(deleteAppointmentKey(writer, 2, three[1].key));
+    ASSERT_TRUE(deleteAppointmentRecord(writer, 2));
+    closeFiles(writer);  // as the reader's opening does in this process; the lock stays
+    const auto before = filesInDirectory();
+    const Snapshot data = snapshot(dataHost), index = snapshot(indexHost);
     script.clear();
     AppointmentFile reader;
-    EXPECT_FALSE(openAppointmentFileForReading(reader, name, true)) << "a B-tree being written is not read";
-    ASSERT_EQ(script.questions().size(), 1u);
-    EXPECT_EQ(script.questions()[0].text, busy);
-    commitAppointmentFile(writer, true);
+    ASSERT_TRUE(openAppointmentFileForReading(reader, name, true));
+    EXPECT_TRUE(reader.dataInMemory);
+    EXPECT_TRUE(script.questions().empty());
+    Listing wanted = {{added.key.indexKey(), added.text}};
+    for (const Listing::value_type& item : threeListed)
+      if (item.second != three[1].text) wanted.push_back(item);
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(listing(reader), wanted);
+    EXPECT_EQ(filesInDirectory(), before) << "the reader made no copies";
+    EXPECT_TRUE(snapshot(dataHost) == data);
+    EXPECT_TRUE(snapshot(indexHost) == index);
+    commitAppointmentFile(writer, false);
   }
   script.clear();
   {
@@ -249,6 +284,192 @@ TEST_F(ReadOnlyOpenTest, ReadersShareTheFileAndAWriterExcludesThem) {
   AppointmentFile writer;
   EXPECT_TRUE(openAppointmentFile(writer, name, false, true));
   commitAppointmentFile(writer, true);
+}
+
+// A writer in another process rewrites its records all the time, each either
+// "A..." on one day or "B..." on the next; every reading sees each record whole.
+TEST_F(ReadOnlyOpenTest, RecordsAreNeverSeenHalfWritten) {
+  constexpr int count = 200;
+  std::vector<AppointmentRecord> records;
+  for (int i = 0; i < count; ++i) records.push_back(appointment(2460000, 9, 0, std::string(250, 'A')));
+  createFile(records);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    AppointmentFile f;
+    if (!openAppointmentFile(f, name, false, false) || !ensureFilesOpen(f)) ::_exit(2);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+    for (int round = 1;; ++round)
+      for (std::int32_t n = 1; n <= count; ++n) {
+        const bool b = (round + n) % 2 != 0;
+        if (!writeAppointment(f, n, appointment(2460000 + (b ? 1 : 0), 9, 0, std::string(250, b ? 'B' : 'A'))))
+          ::_exit(4);
+      }
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  int torn = 0;
+  for (int reading = 0; reading < 500; ++reading) {
+    AppointmentFile reader;
+    ASSERT_TRUE(openAppointmentFileForReading(reader, name, true));
+    ASSERT_TRUE(ensureFilesOpen(reader));
+    for (std::int32_t n = 1; n <= count; ++n) {
+      AppointmentRecord r;
+      ASSERT_TRUE(readAppointment(reader, n, r));
+      const char mark = r.key.day == 2460001 ? 'B' : 'A';
+      if (r.text != std::string(250, mark)) ++torn;
+    }
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(torn, 0);
+}
+
+// An index of three levels damaged below its root in ways the check at opening does
+// not see (the file times equal, the header and root page sound): the reader finds
+// the damage where it walks, builds its own index and answers right, without asking.
+class DamagedIndexTest : public AppointmentFileTest {
+ protected:
+  void SetUp() override {
+    AppointmentFileTest::SetUp();
+    records = manyRecords(9000);
+    createFile(records);
+    expected = expectedListing(records);
+    goodIndex = hostBytes(indexHost);
+    goodData = hostBytes(dataHost);
+    Pages p{goodIndex};
+    ASSERT_NE(p.child(p.levelTwo(), 0), 0);
+    ASSERT_EQ(p.child(p.leaf(), 0), 0) << "three levels: root, level 2, leaves";
+  }
+
+  // The pages of an index file of 6-character keys.
+  struct Pages {
+    std::vector<std::uint8_t>& b;
+    static constexpr std::size_t size = 1385;
+    std::span<std::uint8_t> all() { return {b.data(), b.size()}; }
+    std::int32_t root() { return getI32(all(), 8); }
+    std::size_t at(std::int32_t page) { return static_cast<std::size_t>(page) * size; }
+    int count(std::int32_t page) { return b[at(page)]; }
+    std::size_t item(std::int32_t page, int i) { return at(page) + 5 + static_cast<std::size_t>(i - 1) * 15; }
+    std::int32_t child(std::int32_t page, int i) { return getI32(all(), i == 0 ? at(page) + 1 : item(page, i) + 4); }
+    void setChild(std::int32_t page, int i, std::int32_t c) { putI32(all(), i == 0 ? at(page) + 1 : item(page, i) + 4, c); }
+    std::int32_t reference(std::int32_t page, int i) { return getI32(all(), item(page, i)); }
+    void setReference(std::int32_t page, int i, std::int32_t r) { putI32(all(), item(page, i), r); }
+    // The damage goes into the last pages, which every walk here reaches.
+    std::int32_t levelTwo() { return child(root(), count(root())); }
+    std::int32_t leaf() { return child(levelTwo(), count(levelTwo())); }
+  };
+
+  bool walkAll(AppointmentFile& f, Listing& out) {
+    out.clear();
+    if (!ensureFilesOpen(f)) return false;
+    f.index.depth = 0;
+    std::int32_t ref = 0;
+    std::string key;
+    for (nextKey(f.index, ref, key); resultOk; nextKey(f.index, ref, key)) {
+      AppointmentRecord r;
+      if (!readAppointment(f, ref, r)) return false;
+      out.emplace_back(key, r.text);
+    }
+    return ioOk;
+  }
+
+  // From the first key of the day of the record in the middle to the end.
+  bool walkFromTheMiddle(AppointmentFile& f, Listing& out) {
+    out.clear();
+    if (!ensureFilesOpen(f)) return false;
+    std::string key = middleDay();
+    std::int32_t ref = 0;
+    for (searchKey(f.index, ref, key); resultOk; nextKey(f.index, ref, key)) {
+      AppointmentRecord r;
+      if (!readAppointment(f, ref, r)) return false;
+      out.emplace_back(key, r.text);
+    }
+    return ioOk;
+  }
+
+  // The start of the day of the key in the middle of the index.
+  std::string middleDay() const {
+    return AppointmentKey::dayStart(AppointmentKey::fromIndexKey(expected[expected.size() / 2].first).day).indexKey();
+  }
+
+  std::vector<AppointmentRecord> records;
+  Listing expected;
+  std::vector<std::uint8_t> goodIndex, goodData;
+};
+
+TEST_F(DamagedIndexTest, DamageBelowTheRootIsFoundWhereItIsWalked) {
+  struct Case {
+    const char* what;
+    std::function<void(Pages&, std::vector<std::uint8_t>& data)> damage;
+  };
+  const Case cases[] = {
+      {"every child of a level-2 page points at one leaf",
+       [](Pages& p, std::vector<std::uint8_t>&) {
+         const std::int32_t two = p.levelTwo(), leaf = p.child(two, 0);
+         for (int i = 1; i <= p.count(two); ++i) p.setChild(two, i, leaf);
+       }},
+      {"a leaf item names a record outside the data file",
+       [](Pages& p, std::vector<std::uint8_t>&) { p.setReference(p.leaf(), 3, 99999); }},
+      {"two leaf items name each other's records",
+       [](Pages& p, std::vector<std::uint8_t>&) {
+         const std::int32_t leaf = p.leaf(), a = p.reference(leaf, 3), b = p.reference(leaf, 9);
+         p.setReference(leaf, 3, b);
+         p.setReference(leaf, 9, a);
+       }},
+      {"two leaf items name one record",
+       [](Pages& p, std::vector<std::uint8_t>&) { p.setReference(p.leaf(), 4, p.reference(p.leaf(), 3)); }},
+      {"a leaf lost most of its items", [](Pages& p, std::vector<std::uint8_t>&) { p.b[p.at(p.leaf())] = 5; }},
+      {"a page holds more than 92 items", [](Pages& p, std::vector<std::uint8_t>&) { p.b[p.at(p.leaf())] = 93; }},
+      {"a child page lies outside the index", [](Pages& p, std::vector<std::uint8_t>&) { p.setChild(p.levelTwo(), p.count(p.levelTwo()), 77777); }},
+      {"a child is the root again", [](Pages& p, std::vector<std::uint8_t>&) { p.setChild(p.levelTwo(), p.count(p.levelTwo()), p.root()); }},
+      {"a key of a leaf changed", [](Pages& p, std::vector<std::uint8_t>&) { p.b[p.item(p.leaf(), 7) + 8 + 6] ^= 1; }},
+      {"the data file holds a record the index lacks",
+       [](Pages&, std::vector<std::uint8_t>& data) {
+         std::vector<std::uint8_t> last(data.end() - 312, data.end());
+         data.insert(data.end(), last.begin(), last.end());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool fromTheMiddle : {false, true}) {
+      SCOPED_TRACE(fromTheMiddle ? "from the middle" : "whole");
+      std::vector<std::uint8_t> index = goodIndex, data = goodData;
+      Pages pages{index};
+      c.damage(pages, data);
+      writeHostBytes(indexHost, index);
+      writeHostBytes(dataHost, data);
+      platform::FileTime t;
+      platform::getFileTime(name, t);
+      platform::setFileTime(drive.dos("PRIVAT.TDX"), t);
+      Listing wanted = expected;
+      if (data.size() > goodData.size()) {
+        wanted.emplace_back(records.back().key.indexKey(), records.back().text);
+        std::stable_sort(wanted.begin(), wanted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+      }
+      if (fromTheMiddle) {
+        const std::string from = middleDay();
+        wanted.erase(wanted.begin(), std::find_if(wanted.begin(), wanted.end(), [&](const auto& i) { return i.first >= from; }));
+      }
+      const Snapshot dataBefore = snapshot(dataHost);
+      script.clear();
+      AppointmentFile f;
+      ASSERT_TRUE(openAppointmentFileForReading(f, name, true));
+      Listing got;
+      const bool whole = readThroughSoundIndex(f, [&] { return fromTheMiddle ? walkFromTheMiddle(f, got) : walkAll(f, got); });
+      EXPECT_TRUE(whole);
+      EXPECT_EQ(got.size(), wanted.size());
+      EXPECT_TRUE(got == wanted);
+      EXPECT_EQ(rebuilds(), 1) << "the damage is found and mended once";
+      EXPECT_TRUE(script.questions().empty()) << script.questions()[0].text;
+      EXPECT_TRUE(snapshot(dataHost) == dataBefore);
+      if (HasFailure()) return;
+    }
+  }
 }
 
 TEST_F(ReadOnlyOpenTest, MissingFileOrWrongPasswordOpensNothing) {
