@@ -27,6 +27,7 @@
 #include "calendar_views/placeholders.h"
 #include "calendar_views/date_calculation_window.h"
 #include "calendar_views/month_sheet.h"
+#include "common/prompter.h"
 #include "notes/edit_note.h"
 #include "notes/orphan_notes.h"
 #include "platform/cp437.h"
@@ -84,6 +85,12 @@ void wireCalendarViews(MainApplication& application, StartupHooks& startup) {
   };
   // The date picker and the period dialog show the main calendar of this set.
   calendar_views::setPickerCalendars(&application.calendars);
+  // Told to end (the terminal closed, SIGTERM): the changes stay, as when the program
+  // ends; nobody is there to answer a question.
+  application.onTermination = [] {
+    common::setPrompter(nullptr);
+    appointments::loadedFiles().disposeAll();
+  };
   application.atDestruction.push_back([] { calendar_views::setPickerCalendars(nullptr); });
   // "Jährlich" picks its day on the month sheet, with the navigation line under it.
   recurrence::RecurrenceDialogHooks& yearly = recurrence::recurrenceDialogHooks();
@@ -148,6 +155,12 @@ void wireAppointments(MainApplication& application) {
   storage::storageHooks().hintText = [&application](int context) {
     HintStatusLine* line = application.hintStatusLine();
     return line != nullptr ? line->hint(static_cast<textui::HelpContext>(context)) : std::string();
+  };
+  // Told to end (the terminal closed, SIGTERM): the changes stay, as when the program
+  // ends; nobody is there to answer a question.
+  application.onTermination = [] {
+    common::setPrompter(nullptr);
+    appointments::loadedFiles().disposeAll();
   };
   application.atDestruction.push_back([] {
     // Files still loaded when the program ends (a window that never closed) are

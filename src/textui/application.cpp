@@ -80,8 +80,17 @@ Command Application::run() {
 
 void Application::putEvent(const Event& event) { pending_.push_back(event); }
 
+void Application::endByTermination() {
+  if (ending_) return;  // questions asked while winding up come back here
+  ending_ = true;
+  if (onTermination) onTermination();
+  backend_->suspend();
+  platform::endByNotedTermination();
+}
+
 void Application::getEvent(Event& event) {
   event = Event{};
+  if (platform::notedTermination() != 0) endByTermination();
   bool typed = false;  // from the keyboard or the mouse, not put back by a view
   if (!pending_.empty()) {
     event = pending_.front();
@@ -92,6 +101,7 @@ void Application::getEvent(Event& event) {
     if (View::redrawRequested()) redraw();
     if (!backend_->pollEvent(event, kPollMs)) {
       event = Event{};
+      if (platform::notedTermination() != 0) endByTermination();
       idle();
       if (scripted_ != nullptr && scripted_->drained()) {
         if (statusLine_ != nullptr) statusLine_->setContext(currentHelpCtx());

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/termination.h"
 #include "textui/backend/backend.h"
 #include "textui/desktop.h"
 #include "textui/dialog.h"
@@ -89,8 +90,15 @@ class Application : public Group {
   // backend tells double clicks and sends auto-repeat events.
   void setDoubleClickDelay(int ms) { backend_->setDoubleClickDelay(ms); }
 
+  // While the application lives, SIGHUP (the terminal closed), SIGTERM, SIGINT and
+  // SIGQUIT do not end the program at once: at the next getEvent, wherever a loop
+  // waits for input, this runs (closing what must be closed, without questions), the
+  // terminal is given back and the program ends by the signal.
+  std::function<void()> onTermination;
+
  private:
   void resizeScreen();
+  void endByTermination();
 
   static Application* current_;
   std::unique_ptr<Backend> backend_;
@@ -103,6 +111,8 @@ class Application : public Group {
   StatusLine* statusLine_ = nullptr;
   bool initialized_ = false;
   bool sizeNoticeDismissed_ = false;
+  platform::TerminationDeferral termination_;
+  bool ending_ = false;
 };
 
 }  // namespace textui

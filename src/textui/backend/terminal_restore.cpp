@@ -1,5 +1,7 @@
 #include "textui/backend/terminal_restore.h"
 
+#include "platform/termination.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -69,6 +71,9 @@ void wake(char what) {
 }
 
 void onFatal(int sig) {
+  // A program that winds up by itself first (files to close) gives the terminal
+  // back on its way out.
+  if (platform::deferTerminationSignal(sig)) return;
   restoreFromSignal();
   // Back to the action that was there before us (usually the default) and again.
   ::sigaction(sig, &g_previous[sig], nullptr);

@@ -1,6 +1,8 @@
 // Puts the terminal back the way the program found it on every way out: the normal
 // end, exit() (atexit) and death by signal (SIGSEGV, SIGABRT, SIGTERM, SIGHUP,
-// SIGINT, ...: restore, then the signal's default action). A stop signal (SIGTSTP)
+// SIGINT, ...: restore, then the signal's default action; a program that defers
+// SIGHUP, SIGTERM and SIGINT to wind up first, platform/termination.h, gives the
+// terminal back on its own way out). A stop signal (SIGTSTP)
 // restores, stops, and on continuing takes the terminal again and asks for a repaint.
 // Everything a signal handler touches is fixed storage written before it is armed.
 #pragma once
