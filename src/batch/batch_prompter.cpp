@@ -1,12 +1,16 @@
 #include "batch/batch_prompter.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "app/command_line.h"
 #include "common/file_error.h"
 #include "platform/cp437.h"
+#include "platform/termination.h"
 
 namespace batch {
 
@@ -50,6 +54,10 @@ class TerminalSession {
 }  // namespace
 
 std::optional<std::string> readSecretFromTerminal(std::string_view label) {
+  // Ctrl+C (or a hang-up) while the echo is off: the reading ends, the echo comes
+  // back, and only then does the signal end the program (the deferral goes after
+  // the session).
+  platform::TerminationDeferral untilEchoIsBack;
   TerminalSession tty;
   if (tty.fd() < 0) return std::nullopt;
   tty.write((app::consoleIsUtf8() ? platform::cp437ToUtf8(label) : std::string(label)) + " ");
@@ -57,7 +65,11 @@ std::optional<std::string> readSecretFromTerminal(std::string_view label) {
   char c = 0;
   bool ended = false;
   for (;;) {
+    pollfd wait{tty.fd(), POLLIN, 0};
+    if (::poll(&wait, 1, -1) < 0 && errno != EINTR) break;
+    if (platform::notedTermination() != 0) break;
     ssize_t n = ::read(tty.fd(), &c, 1);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (c == '\n' || c == '\r') {
       ended = true;
@@ -66,6 +78,7 @@ std::optional<std::string> readSecretFromTerminal(std::string_view label) {
     if (typed.size() < 1024) typed += c;
   }
   tty.write("\n");
+  if (platform::notedTermination() != 0) return std::nullopt;
   if (!ended && typed.empty()) return std::nullopt;
   return platform::looksLikeUtf8(typed) ? platform::utf8ToCp437(typed) : typed;
 }
@@ -86,6 +99,7 @@ std::optional<std::string> BatchPrompter::askText(std::string_view, std::string_
                                                   std::size_t maxLength, bool secret) {
   if (!secret) return std::nullopt;
   std::optional<std::string> typed = readSecret_ ? readSecret_(label) : std::nullopt;
+  if (!typed && platform::notedTermination() != 0) return std::nullopt;  // interrupted: ends after the files
   if (!typed) {
     if (!passwordUnavailable_) output_.message("Passwort eingeben: kein Terminal!"_cp);
     passwordUnavailable_ = true;

@@ -182,4 +182,14 @@ e2e_screen | grep -qF "sesam" && e2e_fail "the password was echoed"
 [[ $(wc -l <"$E2E_TMP/secret.out") -ge 1 ]] || e2e_fail "nothing listed with the password"
 grep -q "isig" "$E2E_TMP/stty_after" || e2e_fail "terminal not restored"
 grep -q " echo " "$E2E_TMP/stty_after" || e2e_fail "echo not restored: $(cat "$E2E_TMP/stty_after")"
+
+# Ctrl+C at the prompt ends the program as interrupted, the echo back on. (The
+# shell of the pane traps Ctrl+C, so that it lives on to look at the terminal.)
+e2e_next_server
+e2e_start "trap : INT; faketime '$when' '$MOLVENDA_BIN' --today GEHEIM"
+e2e_wait_for "Passwort eingeben:"
+e2e_keys "ses" C-c
+code=$(e2e_wait_exit 10)
+[[ "$code" != 0 ]] || e2e_fail "Ctrl+C at the password prompt: exit code 0"
+grep -q " echo " "$E2E_TMP/stty_after" || e2e_fail "echo off after Ctrl+C: $(cat "$E2E_TMP/stty_after")"
 e2e_finish
