@@ -27,6 +27,20 @@ struct WaitHint {
   WaitHint& operator=(const WaitHint&) = delete;
 };
 
+// A new record and its key; a key that cannot be added takes the record back.
+bool addNewRecord(Appointment& a, AppointmentFile& file) {
+  if (!storage::addAppointmentRecord(file, a.recordNumber, a.record)) {
+    a.recordNumber = 0;
+    return false;
+  }
+  if (!storage::addAppointmentKey(file, a.recordNumber, a.record.key)) {
+    storage::deleteAppointmentRecord(file, a.recordNumber);
+    a.recordNumber = 0;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readStoredAppointment(AppointmentFile& file, std::int32_t recordNumber, Appointment& out) {
@@ -83,28 +97,38 @@ bool storeAppointment(Appointment& a, AppointmentFile& file) {
     if (!storage::readAppointment(file, a.recordNumber, stored)) return false;
     oldKey = stored.key;
   }
+  // The step that may need room on the disk (a new key, a new record) comes first,
+  // and what a failed step would leave half done is taken back, so that the file and
+  // its index always agree: an appointment is stored whole or not at all.
   const std::uint8_t state = a.editState;
   switch (state) {
     case esDelete:
       if (hadRecord) {
-        if (!storage::deleteAppointmentRecord(file, a.recordNumber)) return false;
         // The key the index holds, even when the copy in memory was moved meanwhile.
         if (!storage::deleteAppointmentKey(file, a.recordNumber, oldKey)) return false;
+        if (!storage::deleteAppointmentRecord(file, a.recordNumber)) {
+          storage::addAppointmentKey(file, a.recordNumber, oldKey);
+          return false;
+        }
       }
       break;
     case esKeyChanged:
-      if (hadRecord) {
-        if (!storage::deleteAppointmentKey(file, a.recordNumber, oldKey)) return false;
+      if (hadRecord && a.record.key.indexKey() == oldKey.indexKey()) {
         if (!storage::writeAppointment(file, a.recordNumber, a.record)) return false;
-      } else if (!storage::addAppointmentRecord(file, a.recordNumber, a.record)) {
+      } else if (hadRecord) {
+        if (!storage::addAppointmentKey(file, a.recordNumber, a.record.key)) return false;
+        if (!storage::writeAppointment(file, a.recordNumber, a.record)) {
+          storage::deleteAppointmentKey(file, a.recordNumber, a.record.key);
+          return false;
+        }
+        if (!storage::deleteAppointmentKey(file, a.recordNumber, oldKey)) return false;
+      } else if (!addNewRecord(a, file)) {
         return false;
       }
-      if (!storage::addAppointmentKey(file, a.recordNumber, a.record.key)) return false;
       break;
     default:
       if (!hadRecord) {
-        if (!storage::addAppointmentRecord(file, a.recordNumber, a.record)) return false;
-        if (!storage::addAppointmentKey(file, a.recordNumber, a.record.key)) return false;
+        if (!addNewRecord(a, file)) return false;
       } else {
         // The index keeps the stored key; a key changed without esKeyChanged stays out.
         a.record.key = oldKey;

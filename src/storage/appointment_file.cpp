@@ -274,6 +274,9 @@ void closeFiles(AppointmentFile& file) {
   // The headers get this file's own settings, whatever another file made current since.
   FileSettings previous = currentSettings();
   setCurrentSettings(file.settings);
+  // An index a write of which failed (a full disk) keeps its in-use mark: rebuilt at
+  // the next opening, whatever the file times say.
+  if (file.index.writeFailed) file.index.file.inUseMark = RecordFile::markInUse;
   const bool dataClosed = retryStorage(file.dataName, [&] { closeRecordFile(file.data); });
   const bool indexClosed = retryStorage(file.indexName, [&] { closeIndex(file.index); });
   file.indexItems = file.index.file.itemCount;

@@ -269,15 +269,28 @@ void removeKey(IndexFile& index, std::int32_t& dataReference, std::string_view k
 
 }  // namespace
 
+// Buffers a change may take from the front of the cache's order: on each level a page
+// read, one taken again after the level below changed (which can move another into
+// the front) and a new page for a split (or a neighbour for a merge); and a new root.
+constexpr int buffersForAChange = 3 * maxTreeDepth + 2;
+
 // The header carries the number of items (record_file.h), kept up with every change.
 void addKey(IndexFile& index, std::int32_t dataReference, std::string_view key) {
   if (!beginIndexOperation(index)) return;
+  if (!readyForChange(buffersForAChange)) {
+    resultOk = false;
+    return;
+  }
   insertKey(index, dataReference, key);
   if (ioOk && resultOk) ++index.file.itemCount;
 }
 
 void deleteKey(IndexFile& index, std::int32_t& dataReference, std::string_view key) {
   if (!beginIndexOperation(index)) return;
+  if (!readyForChange(buffersForAChange)) {
+    resultOk = false;
+    return;
+  }
   removeKey(index, dataReference, key);
   if (ioOk && resultOk && index.file.itemCount > 0) --index.file.itemCount;
 }

@@ -145,6 +145,15 @@ void releasePage(IndexFile& index, std::int32_t pageNumber) {
   }
 }
 
+bool readyForChange(int buffers) {
+  auto& c = cache();
+  for (int i = 0; i < std::min(buffers, cacheSize); ++i) {
+    PageBuffer& b = c.buffers[static_cast<std::size_t>(c.order[static_cast<std::size_t>(i)])];
+    if (b.owner != nullptr && b.dirty && !writeBack(b)) return false;
+  }
+  return true;
+}
+
 void flushIndexPages(IndexFile& index) {
   setIoStatus(0);
   for (PageBuffer& b : cache().buffers) {

@@ -32,6 +32,12 @@ PageBuffer* getPage(IndexFile& index, std::int32_t pageNumber);
 PageBuffer* newPage(IndexFile& index);
 // Puts the page on the deleted-record chain and frees its buffer without writing it.
 void releasePage(IndexFile& index, std::int32_t pageNumber);
+// Before a change of the tree: writes back the dirty pages among the `buffers` least
+// recently used ones, so that the change finds every buffer it takes free to reuse
+// and never stops half way on a write that fails (a full disk), which would leave the
+// tree in the cache torn. False (status set) when a write fails: nothing is changed
+// then, and the page stays cached for a retry.
+bool readyForChange(int buffers);
 // Writes back the dirty buffers of the index in buffer order and frees all of its
 // buffers; stops at the first failed write (the rest stay cached for a retry).
 void flushIndexPages(IndexFile& index);

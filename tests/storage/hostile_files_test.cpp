@@ -219,5 +219,106 @@ TEST_F(AppointmentFileTest, FullDiskLeavesTheFileAsItWas) {
   EXPECT_EQ(left, (std::vector<std::string>{"FILLER", "VOLL.BAK", "VOLL.TDX", "VOLL.TQ7"})) << "no work files left";
 }
 
+// The disk fills while the index grows (new pages are written when the cache lets
+// them go): a key that cannot be added leaves the tree as it was, the page waits in
+// the cache, and once there is room again the same key goes in; an index a write of
+// which failed is never trusted again as it is. A record that cannot be appended
+// leaves no fragment behind.
+TEST_F(AppointmentFileTest, FullDiskWhileTheIndexGrowsLosesNoKey) {
+  support::SmallDrive small(6 * 1024 * 1024);  // room for the file and its copies
+  if (!small.available()) GTEST_SKIP() << small.reason();
+  name = small.dos("VOLL.TQ7");
+  dataHost = small.host("VOLL.TQ7");
+  std::mt19937 rng(99);
+  auto randomDay = [&rng] { return 2440000 + std::uniform_int_distribution<std::int32_t>(0, 20000)(rng); };
+  std::vector<AppointmentRecord> records;
+  for (int i = 0; i < 6000; ++i) records.push_back(appointment(randomDay(), 9, 0, "Termin " + std::to_string(i)));
+  createFile(records);
+  {
+    // Room in the data file for the appointments to come: deleted records.
+    AppointmentFile f;
+    ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+    for (std::int32_t n = 1; n <= 3000; ++n) {
+      ASSERT_TRUE(deleteAppointmentKey(f, n, records[static_cast<std::size_t>(n - 1)].key));
+      ASSERT_TRUE(deleteAppointmentRecord(f, n));
+    }
+    commitAppointmentFile(f, true);
+    std::filesystem::remove(small.host("VOLL.BAK"));
+    // An index without free pages, larger than the cache: new pages grow the file.
+    std::filesystem::remove(small.host("VOLL.TDX"));
+  }
+  AppointmentFile f;
+  ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+  ASSERT_TRUE(ensureFilesOpen(f));
+  const std::uintmax_t free = std::filesystem::space(small.hostRoot()).available;
+  writeHostBytes(small.host("FILLER"), std::vector<std::uint8_t>(free, 0));
+  script.clear();
+  int added = 0;
+  AppointmentRecord failed;
+  std::int32_t failedRecord = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::int32_t n = 0;
+    AppointmentRecord r = appointment(randomDay(), 10, 0, "Neu " + std::to_string(i));
+    ASSERT_TRUE(addAppointmentRecord(f, n, r)) << "the record goes on a deleted one";
+    if (!addAppointmentKey(f, n, r.key)) {
+      failed = r;
+      failedRecord = n;
+      break;
+    }
+    ++added;
+  }
+  ASSERT_NE(failedRecord, 0) << "the disk never filled";
+  ASSERT_FALSE(script.questions().empty());
+  EXPECT_EQ(script.questions()[0].code, platform::dosWriteFault);
+  std::filesystem::remove(small.host("FILLER"));
+  IndexCheck c = checkIndex(f.index);
+  EXPECT_TRUE(c.sound) << c.problem;
+  EXPECT_EQ(c.items, 3000 + added) << "no key lost in the cache";
+  EXPECT_TRUE(addAppointmentKey(f, failedRecord, failed.key)) << "the same key, once there is room";
+  EXPECT_EQ(listing(f).size(), static_cast<std::size_t>(3000 + added + 1));
+  // A write of this index failed once: whatever comes after, it is not trusted at the
+  // next opening, even with equal file times.
+  const std::size_t expected = listing(f).size();
+  commitAppointmentFile(f, true);
+  EXPECT_EQ(hostBytes(small.host("VOLL.TDX"))[14], RecordFile::markInUse);
+  platform::FileTime t;
+  platform::getFileTime(name, t);
+  platform::setFileTime(small.dos("VOLL.TDX"), t);
+  script.clear();
+  AppointmentFile again;
+  ASSERT_TRUE(openAppointmentFile(again, name, false, false));
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_EQ(listing(again).size(), expected);
+  commitAppointmentFile(again, false);
+}
+
+TEST_F(AppointmentFileTest, RecordThatCannotBeAppendedLeavesNoFragment) {
+  support::SmallDrive small(64 * 1024);
+  if (!small.available()) GTEST_SKIP() << small.reason();
+  name = small.dos("VOLL.TQ7");
+  dataHost = small.host("VOLL.TQ7");
+  createFile({});
+  AppointmentFile f;
+  ASSERT_TRUE(openAppointmentFile(f, name, false, false));
+  ASSERT_TRUE(ensureFilesOpen(f));
+  writeHostBytes(small.host("FILLER"),
+                 std::vector<std::uint8_t>(std::filesystem::space(small.hostRoot()).available - 20000, 0));
+  script.clear();
+  int added = 0;
+  for (int i = 0; i < 1000; ++i) {
+    std::int32_t n = 0;
+    if (!addAppointmentRecord(f, n, appointment(2460000 + i, 9, 0, std::string(200, 'x')))) break;
+    ++added;
+  }
+  ASSERT_LT(added, 1000);
+  EXPECT_EQ(std::filesystem::file_size(dataHost) % 312, 0u) << "a fragment of a record at the end";
+  EXPECT_EQ(std::filesystem::file_size(dataHost), static_cast<std::uintmax_t>(added + 1) * 312);
+  std::filesystem::remove(small.host("FILLER"));
+  std::int32_t n = 0;
+  EXPECT_TRUE(addAppointmentRecord(f, n, appointment(2461000, 9, 0, "Danach")));
+  EXPECT_EQ(n, added + 1) << "the next record follows the last whole one";
+  commitAppointmentFile(f, false);
+}
+
 }  // namespace
 }  // namespace storage
