@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
+#include "platform/environment.h"
 
 namespace app {
 
@@ -20,6 +21,14 @@ std::vector<std::string> splitDosPath(std::string_view path) {
   return out;
 }
 
+const std::vector<std::string>& SearchPlaces::path() const {
+  if (pathFromEnvironment) {
+    pathDirectories = splitDosPath(platform::dosPath());
+    pathFromEnvironment = false;
+  }
+  return pathDirectories;
+}
+
 std::string searchOptionFile(std::string_view name, std::string_view defaultExtension,
                              const SearchPlaces& places) {
   std::string full(name);
@@ -34,7 +43,7 @@ std::string searchOptionFile(std::string_view name, std::string_view defaultExte
   }
   for (const std::string* dir : {&places.userDataDirectory, &places.programDirectory})
     if (!dir->empty() && platform::isExistingFile(*dir + full)) return *dir + full;
-  for (const auto& dir : places.pathDirectories)
+  for (const auto& dir : places.path())
     if (platform::isExistingFile(dir + full)) return dir + full;
   return {};
 }

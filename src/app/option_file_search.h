@@ -11,8 +11,12 @@ namespace app {
 
 struct SearchPlaces {
   std::string programDirectory;           // DOS name, ending with "\"
-  std::vector<std::string> pathDirectories;  // DOS names, in PATH order
+  mutable std::vector<std::string> pathDirectories;  // DOS names, in PATH order
   std::string userDataDirectory;          // DOS name, ending with "\"; empty when there is none
+  // The directories of PATH, looked up only when a file is looked for there (most
+  // files are found before, in the current, the user's or the program directory).
+  mutable bool pathFromEnvironment = false;
+  const std::vector<std::string>& path() const;
 };
 
 // Splits a ";"-separated DOS PATH; each entry gets a "\" unless it ends in "\" or ":".

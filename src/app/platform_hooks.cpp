@@ -14,7 +14,7 @@ SearchPlaces currentSearchPlaces() {
   if (platform::programDirectory(places.programDirectory) != platform::dosOk)
     places.programDirectory.clear();
   places.userDataDirectory = platform::userDataDirectoryName();
-  places.pathDirectories = splitDosPath(platform::dosPath());
+  places.pathFromEnvironment = true;  // looked up when first needed
   return places;
 }
 

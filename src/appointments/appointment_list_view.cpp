@@ -23,6 +23,18 @@ constexpr std::uint8_t kMarkChar = 251;  // √
 constexpr int kTextColumn = 19;
 }  // namespace
 
+namespace {
+
+// The number right-aligned in `width` columns, as "%*d" writes it for 0 ... 99999.
+void putNumber(char* at, int width, int n) {
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = n > 0 || i == width - 1 ? static_cast<char>('0' + n % 10) : ' ';
+    n /= 10;
+  }
+}
+
+}  // namespace
+
 std::string listDateText(calendar::DayNumber day) {
   if (day == 0) return std::string(11, ' ');
   const calendar::CalendarDefinition* cal = mainCalendar();
@@ -33,16 +45,25 @@ std::string listDateText(calendar::DayNumber day) {
   }
   int d = 0, m = 0, y = 0;
   cal->dayNumberToDate(day, d, m, y);
-  std::snprintf(buf, sizeof buf, "%2d.%2d.%5d", d, m, y);
-  return std::string(buf).substr(0, 11);
+  if (d < 1 || d > 99 || m < 1 || m > 99 || y < 0 || y > 99999) {
+    std::snprintf(buf, sizeof buf, "%2d.%2d.%5d", d, m, y);
+    return std::string(buf).substr(0, 11);
+  }
+  std::string text(11, '.');  // dd.mm.yyyyy, as "%2d.%2d.%5d"
+  putNumber(text.data(), 2, d);
+  putNumber(text.data() + 3, 2, m);
+  putNumber(text.data() + 6, 5, y);
+  return text;
 }
 
 std::string appointmentLine(const Appointment& a, int textScroll, int width) {
-  std::string line = listDateText(a.record.key.day) + ", ";
+  std::string line = listDateText(a.record.key.day);
+  line += ", ";
   if (a.hasTime()) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", a.record.key.hour % 100, a.record.key.minute % 100);
-    line += buf;
+    const int h = a.record.key.hour % 100, m = a.record.key.minute % 100;
+    const char time[5] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10), ':',
+                          static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+    line.append(time, sizeof time);
   } else {
     line += "     ";
   }

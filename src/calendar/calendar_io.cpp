@@ -51,14 +51,23 @@ std::unique_ptr<CalendarDefinition> makeCalendarOfType(char typeLetter) {
   return nullptr;
 }
 
-bool loadCalendarContents(CalendarDefinition& cal, std::string_view name) {
+namespace {
+
+// The contents of the file into the calendar; `read` holds the file's bytes when they
+// were read a moment ago (read again when a retry is asked for).
+bool loadContents(CalendarDefinition& cal, std::string_view name, std::vector<std::uint8_t>* read) {
   cal.initDefaults();
   cal.setLoaded(false);
   std::string absolute = absoluteCalendarName(name);
   cal.setFileName(absolute);
   for (;;) {
     std::vector<std::uint8_t> bytes;
-    if (!readCalendarFile(absolute, name, bytes)) return false;
+    if (read != nullptr) {
+      bytes = std::move(*read);
+      read = nullptr;
+    } else if (!readCalendarFile(absolute, name, bytes)) {
+      return false;
+    }
     CalendarContents contents;
     DecodeStatus status;
     try {
@@ -84,6 +93,34 @@ bool loadCalendarContents(CalendarDefinition& cal, std::string_view name) {
     }
   }
 }
+
+// The type letter of the calendar file ('G' or 'E'), 0 when it cannot be had (the
+// reason shown); `bytes` receives the file.
+char readCalendarType(std::string_view name, std::vector<std::uint8_t>& bytes) {
+  std::string absolute = absoluteCalendarName(name);
+  if (name.empty()) return 0;
+  for (;;) {
+    bytes.clear();
+    if (!readCalendarFile(absolute, name, bytes)) return 0;
+    bool identified = bytes.size() >= identificationSize &&
+                      std::equal(bytes.begin(), bytes.begin() + identificationSize,
+                                 calendarIdentification().begin());
+    if (identified && bytes.size() < CalendarHeader::size) {
+      if (common::prompter().reportFileError(name, platform::dosReadFault) == common::retryAnswer) continue;
+      return 0;
+    }
+    char type = identified ? static_cast<char>(bytes[66]) : 0;
+    if (type != 'G' && type != 'E') {
+      showCentredError(std::string("Ungültige Kalenderdefinition ("_cp) + absolute + ")!");
+      return 0;
+    }
+    return type;
+  }
+}
+
+}  // namespace
+
+bool loadCalendarContents(CalendarDefinition& cal, std::string_view name) { return loadContents(cal, name, nullptr); }
 
 bool saveCalendar(CalendarDefinition& cal, bool ask) {
   // A shipped calendar of an installed program is saved as the user's own copy,
@@ -133,32 +170,16 @@ std::unique_ptr<CalendarDefinition> createNewCalendar(char typeLetter, std::stri
 }
 
 char peekCalendarType(std::string_view name) {
-  std::string absolute = absoluteCalendarName(name);
-  if (name.empty()) return 0;
-  for (;;) {
-    std::vector<std::uint8_t> bytes;
-    if (!readCalendarFile(absolute, name, bytes)) return 0;
-    bool identified = bytes.size() >= identificationSize &&
-                      std::equal(bytes.begin(), bytes.begin() + identificationSize,
-                                 calendarIdentification().begin());
-    if (identified && bytes.size() < CalendarHeader::size) {
-      if (common::prompter().reportFileError(name, platform::dosReadFault) == common::retryAnswer) continue;
-      return 0;
-    }
-    char type = identified ? static_cast<char>(bytes[66]) : 0;
-    if (type != 'G' && type != 'E') {
-      showCentredError(std::string("Ungültige Kalenderdefinition ("_cp) + absolute + ")!");
-      return 0;
-    }
-    return type;
-  }
+  std::vector<std::uint8_t> bytes;
+  return readCalendarType(name, bytes);
 }
 
 std::unique_ptr<CalendarDefinition> openCalendarFile(std::string_view name) {
-  char type = peekCalendarType(name);
+  std::vector<std::uint8_t> bytes;  // read once for the type and the contents
+  char type = readCalendarType(name, bytes);
   if (type == 0) return nullptr;
   auto cal = makeCalendarOfType(type);
-  if (!cal || !loadCalendarContents(*cal, name)) return nullptr;
+  if (!cal || !loadContents(*cal, name, &bytes)) return nullptr;
   return cal;
 }
 

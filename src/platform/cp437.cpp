@@ -30,9 +30,28 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string cp437ToUtf8(std::string_view cp437, ControlBytes controls) {
-  std::string out;
-  out.reserve(cp437.size() * 2);
-  for (char c : cp437) appendUtf8(out, cp437ToUnicode(static_cast<unsigned char>(c), controls));
+  // Every CP437 character takes at most three bytes of UTF-8; ASCII is copied as it is.
+  std::string out(cp437.size() * 3, '\0');
+  char* p = out.data();
+  for (char c : cp437) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80 && (controls == ControlBytes::keep || (b >= 32 && b != 127))) {
+      *p++ = c;
+      continue;
+    }
+    const char32_t cp = cp437ToUnicode(b, controls);
+    if (cp < 0x80) {
+      *p++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (cp >> 6));
+      *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xE0 | (cp >> 12));
+      *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 

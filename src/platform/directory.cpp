@@ -23,6 +23,7 @@ DosError changeDirectory(std::string_view dosName) {
 DosError makeDirectory(std::string_view dosName) {
   std::string host;
   if (DosError e = hostPathOf(dosName, host); e != dosOk) return e;
+  forgetResolvedDirectories();
   if (::mkdir(host.c_str(), 0777) != 0) {
     if (errno == EEXIST) return dosAccessDenied;  // DOS says so for an existing name
     return errno == ENOENT ? dosPathNotFound : dosErrorOf(errno, IoDirection::writing);
@@ -33,6 +34,7 @@ DosError makeDirectory(std::string_view dosName) {
 DosError removeDirectory(std::string_view dosName) {
   std::string host;
   if (DosError e = hostPathOf(dosName, host); e != dosOk) return e;
+  forgetResolvedDirectories();
   if (::rmdir(host.c_str()) != 0) return errno == ENOENT ? dosPathNotFound : dosErrorOf(errno);
   return dosOk;
 }

@@ -20,21 +20,19 @@ namespace {
 DosError resolve(std::string_view dosName, std::string& host) { return hostPathOf(dosName, host); }
 
 // Files and character devices open; directories, pipes and sockets do not (a pipe
-// without a writer would make the open wait for ever).
-bool isFileFd(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
-}
-
+// without a writer would make the open wait for ever, hence the opening without
+// waiting; afterwards reads and writes wait as usual: none of the flags F_SETFL
+// changes is asked for here, so setting none of them clears just that one).
 DosError openHost(const std::string& host, int flags, int& fd) {
   fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return dosErrorOfPath(errno, host);
-  if (!isFileFd(fd)) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
     ::close(fd);
     fd = -1;
     return dosAccessDenied;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd, F_SETFL, 0);
   return dosOk;
 }
 
@@ -279,6 +277,7 @@ DosError renameFile(std::string_view from, std::string_view to) {
   struct stat target {};
   if (::lstat(hostTo.c_str(), &target) == 0 && !(target.st_dev == st.st_dev && target.st_ino == st.st_ino))
     return dosAccessDenied;
+  forgetResolvedDirectories();  // a directory may be the one renamed
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) return dosErrorOfPath(errno, hostTo);
   return dosOk;
 }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -44,6 +45,21 @@ DriveMap& driveMap() {
     return m;
   }();
   return *map;
+}
+
+// Directories resolved before: the DOS name of a directory (made absolute, upper
+// case) and its host path. A name looked up again starts from its directory after one
+// check that the directory is still there (it may have been renamed or removed behind
+// the program's back) instead of resolving every component again; the program's own
+// renames, new and removed directories and drive mappings forget them all.
+struct ResolvedDirectories {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::string> hostOf;
+};
+
+ResolvedDirectories& resolvedDirectories() {
+  static ResolvedDirectories* resolved = new ResolvedDirectories;
+  return *resolved;
 }
 
 int driveIndex(char letter) {
@@ -173,9 +189,16 @@ DosError dosErrorOfPath(int hostErrno, const std::string& hostPath, IoDirection 
   return dosPathNotFound;
 }
 
+void forgetResolvedDirectories() {
+  ResolvedDirectories& resolved = resolvedDirectories();
+  std::lock_guard lock(resolved.mutex);
+  resolved.hostOf.clear();
+}
+
 DosError mapDrive(char letter, std::string_view hostDirectory) {
   int index = driveIndex(letter);
   if (index < 0) return dosInvalidDrive;
+  forgetResolvedDirectories();
   DriveMap& map = driveMap();
   if (hostDirectory.empty()) {
     std::lock_guard lock(map.mutex);
@@ -309,17 +332,40 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
   std::optional<std::string> root = driveRoot(absolute[0]);
   if (!root) return dosInvalidDrive;
   std::string path = *root;
+  const std::vector<std::string> parts = splitComponents(std::string_view(absolute).substr(3));
+  // The DOS names of the directories on the way: "C:", "C:\TMP", "C:\TMP\TERMINE", ...
+  std::vector<std::string> directories{upperCase(absolute.substr(0, 2))};
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) directories.push_back(directories.back() + "\\" + upperCase(parts[i]));
+  std::size_t first = 0;
+  {
+    ResolvedDirectories& resolved = resolvedDirectories();
+    std::lock_guard lock(resolved.mutex);
+    for (std::size_t k = directories.size() - 1; k >= 1; --k) {
+      auto it = resolved.hostOf.find(directories[k]);
+      if (it == resolved.hostOf.end()) continue;
+      struct stat st {};
+      if (::lstat(it->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        path = it->second;
+        first = k;
+        break;
+      }
+      resolved.hostOf.erase(it);
+    }
+  }
   bool searching = true;  // false once a component is missing: the rest cannot exist
-  for (const std::string& part : splitComponents(std::string_view(absolute).substr(3))) {
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
     std::string asWritten = cp437ToHostName(part);
     std::string candidate = joinHost(path, asWritten);
     if (searching) {
       struct stat st {};
       std::string lower = lowerAscii(asWritten);
+      bool directory = false;
       if (::lstat(candidate.c_str(), &st) == 0) {
-        // the exact name
+        directory = S_ISDIR(st.st_mode);  // the exact name
       } else if (lower != asWritten && ::lstat(joinHost(path, lower).c_str(), &st) == 0) {
         candidate = joinHost(path, lower);  // the usual host spelling, found without a scan
+        directory = S_ISDIR(st.st_mode);
       } else {
         // Look for a name that differs only in case.
         std::string wanted = upperCase(part);
@@ -336,6 +382,11 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
           searching = false;
         else
           candidate = joinHost(path, found);
+      }
+      if (directory && i + 1 < parts.size()) {
+        ResolvedDirectories& resolved = resolvedDirectories();
+        std::lock_guard lock(resolved.mutex);
+        resolved.hostOf[directories[i + 1]] = candidate;
       }
     }
     path = std::move(candidate);

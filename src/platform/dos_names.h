@@ -59,6 +59,9 @@ DosError makeAbsolute(std::string_view dosName, std::string& absolute);
 
 // The host path of a DOS name (UTF-8), each existing component found case-insensitively.
 DosError hostPathOf(std::string_view dosName, std::string& hostPath);
+// Forgets the directories hostPathOf resolved before (after a directory was made,
+// removed or renamed).
+void forgetResolvedDirectories();
 
 // The DOS name of a host path: the drive whose directory holds it most closely, then
 // the components in code page 437, upper-cased. With mapSpare set, a path outside

@@ -8,25 +8,34 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 // Entry layout, little-endian:
-//   0  8 "MV4FACT2"
+//   0  8 "MV4FACT3"
 //   8  8 device    16 8 inode    24 8 size
 //  32  8 modified seconds   40 4 modified nanoseconds
 //  44  8 changed seconds    52 4 changed nanoseconds
 //  56  8 length of the facts
-//  64  8 checksum of the facts
-//  72    the facts
-constexpr char magic[8] = {'M', 'V', '4', 'F', 'A', 'C', 'T', '2'};
+//  64  8 checksum of the block checksums
+//  72    the block checksums, 8 bytes for each block of 4096 bytes of the facts (the
+//        last one shorter)
+//        the facts
+constexpr char magic[8] = {'M', 'V', '4', 'F', 'A', 'C', 'T', '3'};
 constexpr std::size_t headerSize = 72;
+constexpr std::size_t blockSize = CachedFacts::blockSize;
+
+std::size_t blocksOf(std::uint64_t length) { return static_cast<std::size_t>((length + blockSize - 1) / blockSize); }
 constexpr std::uint64_t largestEntry = 64u << 20;
 
 std::chrono::nanoseconds settleTime = std::chrono::seconds(2);
@@ -43,7 +52,8 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
   std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
   auto word = [&bytes](std::size_t at) {
     std::uint64_t w = 0;
-    for (int k = 7; k >= 0; --k) w = (w << 8) | bytes[at + static_cast<std::size_t>(k)];
+    std::memcpy(&w, bytes.data() + at, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
   };
   std::size_t i = 0;
@@ -55,7 +65,15 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
   return h ^ bytes.size();
 }
 
-std::vector<std::uint8_t> header(const FileIdentity& source, std::span<const std::uint8_t> facts) {
+std::vector<std::uint8_t> sumBytes(const std::vector<std::uint64_t>& sums) {
+  std::vector<std::uint8_t> out;
+  out.reserve(sums.size() * 8);
+  for (std::uint64_t v : sums) put(out, v, 8);
+  return out;
+}
+
+// The header, up to the block checksums.
+std::vector<std::uint8_t> header(const FileIdentity& source, std::uint64_t length, std::span<const std::uint8_t> sums) {
   std::vector<std::uint8_t> out(magic, magic + sizeof magic);
   put(out, source.device, 8);
   put(out, source.inode, 8);
@@ -64,9 +82,26 @@ std::vector<std::uint8_t> header(const FileIdentity& source, std::span<const std
   put(out, static_cast<std::uint32_t>(source.modified.nanoseconds), 4);
   put(out, static_cast<std::uint64_t>(source.changed.seconds), 8);
   put(out, static_cast<std::uint32_t>(source.changed.nanoseconds), 4);
-  put(out, facts.size(), 8);
-  put(out, checksum(facts), 8);
+  put(out, length, 8);
+  put(out, checksum(sums), 8);
   return out;
+}
+
+std::uint64_t get64(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+bool readAllAt(int fd, std::uint64_t at, std::uint8_t* into, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd, into + got, n - got, static_cast<off_t>(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
 }
 
 std::string entryName(std::string_view kind, const FileIdentity& source) {
@@ -117,32 +152,85 @@ void pruneOldEntries(std::string_view kind, const std::string& keep) {
 
 std::string factCacheDirectory() { return userDirectory(UserDirectory::cache); }
 
-std::optional<std::vector<std::uint8_t>> readCachedFacts(std::string_view kind, const FileIdentity& source) {
+CachedFacts::CachedFacts(int fd, std::size_t size, std::vector<std::uint64_t> sums)
+    : fd_(fd), size_(size), sums_(std::move(sums)) {}
+
+CachedFacts::CachedFacts(CachedFacts&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      sums_(std::move(other.sums_)),
+      block_(std::move(other.block_)),
+      loaded_(std::exchange(other.loaded_, static_cast<std::size_t>(-1))) {}
+
+CachedFacts::~CachedFacts() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool CachedFacts::loadBlock(std::size_t block) {
+  if (block == loaded_) return true;
+  loaded_ = static_cast<std::size_t>(-1);
+  const std::size_t length = std::min(blockSize, size_ - block * blockSize);
+  block_.resize(length);
+  const std::uint64_t at = headerSize + sums_.size() * 8 + block * blockSize;
+  if (!readAllAt(fd_, at, block_.data(), length) || checksum(block_) != sums_[block]) return false;
+  loaded_ = block;
+  return true;
+}
+
+bool CachedFacts::read(std::size_t offset, std::span<std::uint8_t> out) {
+  if (offset > size_ || out.size() > size_ - offset) return false;
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::size_t at = offset + done;
+    if (!loadBlock(at / blockSize)) return false;
+    const std::size_t within = at % blockSize;
+    const std::size_t n = std::min(out.size() - done, block_.size() - within);
+    std::memcpy(out.data() + done, block_.data() + within, n);
+    done += n;
+  }
+  return true;
+}
+
+std::optional<CachedFacts> openCachedFacts(std::string_view kind, const FileIdentity& source) {
   if (factCacheDirectory().empty()) return std::nullopt;
   const std::string name = entryName(kind, source);
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> result;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-      static_cast<std::uint64_t>(st.st_size) >= headerSize && static_cast<std::uint64_t>(st.st_size) <= largestEntry) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
-    if (got == bytes.size()) {
-      std::span<const std::uint8_t> facts(bytes.data() + headerSize, bytes.size() - headerSize);
-      const std::vector<std::uint8_t> expected = header(source, facts);
-      if (std::equal(expected.begin(), expected.end(), bytes.begin()))
-        result.emplace(facts.begin(), facts.end());
-    }
+  std::array<std::uint8_t, headerSize> head{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      static_cast<std::uint64_t>(st.st_size) < headerSize || static_cast<std::uint64_t>(st.st_size) > largestEntry ||
+      !readAllAt(fd, 0, head.data(), head.size())) {
+    ::close(fd);
+    return std::nullopt;
   }
-  ::close(fd);
-  return result;
+  const std::uint64_t length = get64(head.data() + 56);
+  const std::size_t blocks = blocksOf(length);
+  if (length > largestEntry || headerSize + blocks * 8 + length != static_cast<std::uint64_t>(st.st_size)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> sumsRaw(blocks * 8);
+  if (!readAllAt(fd, headerSize, sumsRaw.data(), sumsRaw.size())) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> expected = header(source, length, sumsRaw);
+  if (!std::equal(expected.begin(), expected.end(), head.begin())) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint64_t> sums(blocks);
+  for (std::size_t i = 0; i < blocks; ++i) sums[i] = get64(sumsRaw.data() + i * 8);
+  return CachedFacts(fd, static_cast<std::size_t>(length), std::move(sums));
+}
+
+std::optional<std::vector<std::uint8_t>> readCachedFacts(std::string_view kind, const FileIdentity& source) {
+  std::optional<CachedFacts> entry = openCachedFacts(kind, source);
+  if (!entry) return std::nullopt;
+  std::vector<std::uint8_t> facts(entry->size());
+  if (!entry->read(0, facts)) return std::nullopt;
+  return facts;
 }
 
 bool mayCacheFacts(const FileIdentity& source) {
@@ -165,8 +253,13 @@ bool storeCachedFacts(std::string_view kind, const FileIdentity& source, std::sp
   std::string temporary = name + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());  // mode 0600
   if (fd < 0) return false;
-  const std::vector<std::uint8_t> head = header(source, facts);
-  bool ok = writeAll(fd, head.data(), head.size()) && writeAll(fd, facts.data(), facts.size());
+  std::vector<std::uint64_t> sums(blocksOf(facts.size()));
+  for (std::size_t i = 0; i < sums.size(); ++i)
+    sums[i] = checksum(facts.subspan(i * blockSize, std::min(blockSize, facts.size() - i * blockSize)));
+  const std::vector<std::uint8_t> sumsRaw = sumBytes(sums);
+  const std::vector<std::uint8_t> head = header(source, facts.size(), sumsRaw);
+  bool ok = writeAll(fd, head.data(), head.size()) && writeAll(fd, sumsRaw.data(), sumsRaw.size()) &&
+            writeAll(fd, facts.data(), facts.size());
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temporary.c_str(), name.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());

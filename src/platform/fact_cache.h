@@ -4,8 +4,8 @@
 // One entry per kind and source file, under $XDG_CACHE_HOME/molvenda (by default
 // ~/.cache/molvenda), readable by the user only. An entry holds the source's identity
 // (device, inode, size, modification and change times) and is used only while the
-// source still has exactly that identity; a checksum keeps a torn or damaged entry
-// from being taken for a whole one. Entries are written under a temporary name and
+// source still has exactly that identity; checksums (one per block of the facts, and
+// one over those) keep a torn or damaged entry from being taken for a whole one. Entries are written under a temporary name and
 // renamed, so a reader sees an old entry or a new one, never half of one. Entries not
 // written for a month are removed when another one is stored.
 //
@@ -33,6 +33,35 @@ std::string factCacheDirectory();
 // The facts of `kind` stored for the source, when its identity is still the one they
 // were derived from.
 std::optional<std::vector<std::uint8_t>> readCachedFacts(std::string_view kind, const FileIdentity& source);
+
+// Parts of stored facts, for a reader that needs a few of many (a look-up in a sorted
+// table): the facts are kept in blocks of 4096 bytes with a checksum each, and only
+// the blocks read are read and checked.
+class CachedFacts {
+ public:
+  static constexpr std::size_t blockSize = 4096;
+  CachedFacts(CachedFacts&& other) noexcept;
+  CachedFacts& operator=(CachedFacts&&) = delete;
+  CachedFacts(const CachedFacts&) = delete;
+  ~CachedFacts();
+
+  std::size_t size() const { return size_; }
+  // Copies the facts at [offset, offset + out.size()); false when they lie outside
+  // or a block they touch is not whole.
+  bool read(std::size_t offset, std::span<std::uint8_t> out);
+
+ private:
+  friend std::optional<CachedFacts> openCachedFacts(std::string_view kind, const FileIdentity& source);
+  CachedFacts(int fd, std::size_t size, std::vector<std::uint64_t> sums);
+  bool loadBlock(std::size_t block);
+
+  int fd_ = -1;
+  std::size_t size_ = 0;
+  std::vector<std::uint64_t> sums_;
+  std::vector<std::uint8_t> block_;
+  std::size_t loaded_ = static_cast<std::size_t>(-1);
+};
+std::optional<CachedFacts> openCachedFacts(std::string_view kind, const FileIdentity& source);
 
 // True when facts of the source would be stored now: it has been unchanged for the
 // settle time and there is a cache directory (made when missing).

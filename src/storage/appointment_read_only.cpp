@@ -120,17 +120,14 @@ bool indexAgrees(IndexFile& index, std::int64_t keys) {
 // The index of a data file of the current format whose header is `header`, opened and
 // left open for reading when it passes the cheap check; the number of its items.
 std::optional<std::int64_t> trustIndex(AppointmentFile& file, std::span<const std::uint8_t> header,
-                                       std::int64_t records) {
-  platform::FileTime dataTime, idxTime;
-  if (!platform::isExistingFile(file.indexName) || platform::getFileTime(file.dataName, dataTime) != platform::dosOk ||
-      platform::getFileTime(file.indexName, idxTime) != platform::dosOk || !(idxTime == dataTime))
-    return std::nullopt;
+                                       std::int64_t records, const platform::FileTime& dataTime) {
   const std::int32_t firstFree = getI32(header, 0), freeCount = getI32(header, 4);
   if (freeCount < 0 || freeCount > records - 1 || (firstFree == -1) != (freeCount == 0) ||
       (firstFree != -1 && (firstFree < 1 || firstFree >= records)))
     return std::nullopt;
-  openIndex(file.index, file.indexName, maxKeyLength, true, DosFile::Access::readOnly);
-  if (ioOk) {
+  openIndex(file.index, file.indexName, maxKeyLength, true, DosFile::Access::readOnly);  // fails when missing
+  platform::FileTime indexTime;
+  if (ioOk && file.index.file.file.getTime(indexTime) == platform::dosOk && indexTime == dataTime) {
     // An index a reader made over a header that counted wrongly carries its own count;
     // any other index that knows its count must hold as many items as the header says
     // are in use (0: an index of another program, which does not keep it).
@@ -308,38 +305,41 @@ bool openCopy(AppointmentFile& file);
 bool openHeldFile(AppointmentFile& file) {
   RecordBytes header{};
   std::size_t got = 0;
-  {
-    DosFile source;
-    if (common::withRetry(file.dataName, [&] { return source.open(file.dataName, DosFile::Access::readOnly); }) !=
-            platform::dosOk ||
-        !readHeader(source, file, header, got))
+  DosFile source;
+  if (common::withRetry(file.dataName, [&] { return source.open(file.dataName, DosFile::Access::readOnly); }) !=
+          platform::dosOk ||
+      common::withRetry(file.dataName, [&] { return source.readAt(0, header.data(), header.size(), &got); }) !=
+          platform::dosOk)
+    return false;
+  switch (formatOf(header, got)) {
+    case Format::foreign:
+      notAnAppointmentFile(file);
       return false;
-    switch (formatOf(header, got)) {
-      case Format::foreign:
-        notAnAppointmentFile(file);
-        return false;
-      case Format::older:
-        source.close();
-        return openCopy(file);
-      case Format::current:
-        break;
-    }
+    case Format::older:
+      source.close();
+      return openCopy(file);
+    case Format::current:
+      break;
   }
   file.settings = settingsOf(header);
   setCurrentSettings(file.settings);
-  std::uint64_t bytes = 0;
-  if (platform::getFileSize(file.dataName, bytes) != platform::dosOk) return false;
-  const std::int64_t records = static_cast<std::int64_t>(bytes / appointmentRecordSize);
-  if (std::optional<std::int64_t> keys = trustIndex(file, header, records)) {
+  platform::FileIdentity data;
+  if (common::withRetry(file.dataName, [&] { return source.identity(data); }) != platform::dosOk) return false;
+  const std::int64_t records = static_cast<std::int64_t>(data.size / appointmentRecordSize);
+  const std::optional<std::int64_t> keys = trustIndex(file, header, records, data.modified);
+  // The data file stays open for the reading to come.
+  adoptRecordFile(file.data, std::move(source), file.dataName, appointmentRecordSize);
+  if (!ioOk) {
+    const std::uint16_t status = ioStatus;
+    closeIndexHandle(file);
+    common::prompter().reportFileError(file.dataName, status);
+    return false;
+  }
+  if (keys) {
     file.indexItems = *keys;
-    if (!openDataForReading(file)) {
-      closeIndexHandle(file);
-      return false;
-    }
     recordFilesOpen(file);
     return true;
   }
-  if (!openDataForReading(file)) return false;
   file.filesOpen = true;
   fileWithOpenRecords() = &file;
   return rebuildIndexForReading(file);

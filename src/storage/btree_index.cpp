@@ -1,5 +1,7 @@
 #include "storage/btree_index.h"
 
+#include <algorithm>
+
 #include "storage/btree_search.h"
 #include "storage/page_cache.h"
 #include "storage/storage_status.h"
@@ -31,7 +33,8 @@ IndexFile::Level& current(IndexFile& index) { return index.levels[static_cast<st
 // A new walk of a checked index begins (a search, or a step without a current item).
 void beginWalk(IndexFile& index) {
   IndexFile::WalkCheck& c = index.check;
-  for (std::int32_t n : c.seenList) c.seen[static_cast<std::size_t>(n)] = false;
+  if (!c.seen.empty())
+    for (std::int32_t n : c.seenList) c.seen[static_cast<std::size_t>(n)] = false;
   c.seenList.clear();
   c.havePrevious = false;
   c.direction = 0;
@@ -76,10 +79,19 @@ bool handOut(IndexFile& index, const IndexPage& page, int direction, std::int32_
     }
   }
   c.direction = d;
-  if (c.seen.size() < static_cast<std::size_t>(c.recordLimit)) c.seen.resize(static_cast<std::size_t>(c.recordLimit));
+  // A short walk (a day or two) is checked against the list of what it handed out, a
+  // long one against a mark per record.
+  constexpr std::size_t shortWalk = 64;
   const auto record = static_cast<std::size_t>(item.dataReference);
-  if (c.seen[record]) return fail();
-  c.seen[record] = true;
+  if (c.seenList.size() < shortWalk) {
+    if (std::find(c.seenList.begin(), c.seenList.end(), item.dataReference) != c.seenList.end()) return fail();
+  } else {
+    if (c.seen.size() < static_cast<std::size_t>(c.recordLimit)) c.seen.resize(static_cast<std::size_t>(c.recordLimit));
+    if (c.seenList.size() == shortWalk)
+      for (std::int32_t n : c.seenList) c.seen[static_cast<std::size_t>(n)] = true;
+    if (c.seen[record]) return fail();
+    c.seen[record] = true;
+  }
   c.seenList.push_back(item.dataReference);
   c.previous = item;
   c.havePrevious = true;

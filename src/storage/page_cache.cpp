@@ -16,10 +16,17 @@ struct PageCache {
   std::array<int, cacheSize> order;  // buffer numbers, least recently used first
 };
 
-PageCache& cache() {
-  static PageCache c;
-  return c;
+constexpr std::array<int, cacheSize> startingOrder() {
+  std::array<int, cacheSize> order{};
+  for (int i = 0; i < cacheSize; ++i) order[static_cast<std::size_t>(i)] = i;
+  return order;
 }
+
+// In its starting state from the start, without a line of code run: a short run (the
+// shell's --today) touches only the few buffers it uses, not all 65 KB.
+constinit PageCache theCache{{}, startingOrder()};
+
+PageCache& cache() { return theCache; }
 
 void touch(int b) {
   auto& order = cache().order;

@@ -1,6 +1,7 @@
 #include "storage/preview_table.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <tuple>
 
@@ -44,33 +45,38 @@ bool inIndexOrder(const PreviewEntry& a, const PreviewEntry& b) {
   return order(a) < order(b);
 }
 
-std::int32_t dayAt(std::span<const std::uint8_t> b, std::size_t entry) { return getI32(b, entry * entrySize); }
+PreviewEntry entryOf(std::span<const std::uint8_t> b) {
+  PreviewEntry e;
+  e.key.day = getI32(b, 0);
+  e.key.hour = b[4];
+  e.key.minute = b[5];
+  e.previewDays = static_cast<std::int16_t>(getU16(b, 6));
+  e.inWorkingDays = b[8] != 0;
+  e.record = getI32(b, 12);
+  return e;
+}
 
-// The entries of the days firstDay ... lastDay; nothing when they are out of order or
-// name records outside the file (the checksum has already vouched for the bytes).
-std::optional<std::vector<PreviewEntry>> decode(std::span<const std::uint8_t> b, std::int32_t recordCount,
+// The entries of the days firstDay ... lastDay; nothing when they are out of order,
+// name records outside the file, or cannot be read whole. `entryAt` reads the i-th
+// of `count` entries (16 bytes).
+template <class EntryAt>
+std::optional<std::vector<PreviewEntry>> decode(std::size_t count, EntryAt entryAt, std::int32_t recordCount,
                                                 std::int32_t firstDay, std::int32_t lastDay) {
-  if (b.size() % entrySize != 0) return std::nullopt;
-  const std::size_t count = b.size() / entrySize;
+  std::array<std::uint8_t, entrySize> b{};
   std::size_t low = 0, high = count;
   while (low < high) {  // the first entry on or after firstDay
     const std::size_t mid = low + (high - low) / 2;
-    if (static_cast<std::uint32_t>(dayAt(b, mid)) < static_cast<std::uint32_t>(firstDay))
+    if (!entryAt(mid, b)) return std::nullopt;
+    if (static_cast<std::uint32_t>(getI32(b, 0)) < static_cast<std::uint32_t>(firstDay))
       low = mid + 1;
     else
       high = mid;
   }
   std::vector<PreviewEntry> table;
-  for (std::size_t i = low; i < count && static_cast<std::uint32_t>(dayAt(b, i)) <= static_cast<std::uint32_t>(lastDay);
-       ++i) {
-    PreviewEntry e;
-    const std::size_t at = i * entrySize;
-    e.key.day = getI32(b, at);
-    e.key.hour = b[at + 4];
-    e.key.minute = b[at + 5];
-    e.previewDays = static_cast<std::int16_t>(getU16(b, at + 6));
-    e.inWorkingDays = b[at + 8] != 0;
-    e.record = getI32(b, at + 12);
+  for (std::size_t i = low; i < count; ++i) {
+    if (!entryAt(i, b)) return std::nullopt;
+    const PreviewEntry e = entryOf(b);
+    if (static_cast<std::uint32_t>(e.key.day) > static_cast<std::uint32_t>(lastDay)) break;
     if (e.record < 1 || e.record >= recordCount) return std::nullopt;
     if (!table.empty() && !inIndexOrder(table.back(), e)) return std::nullopt;
     table.push_back(e);
@@ -91,8 +97,14 @@ std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std
   if (!ensureFilesOpen(file)) return std::nullopt;
   platform::FileIdentity identity;
   if (file.data.file.identity(identity) != platform::dosOk) return std::nullopt;
-  if (auto bytes = platform::readCachedFacts(cacheKind, identity))
-    if (auto table = decode(*bytes, fileLength(file.data), firstDay, lastDay)) return table;
+  // Only the part of the days asked for is read (and checked) from the cache.
+  if (auto cached = platform::openCachedFacts(cacheKind, identity); cached && cached->size() % entrySize == 0) {
+    auto entryAt = [&cached](std::size_t i, std::array<std::uint8_t, entrySize>& b) {
+      return cached->read(i * entrySize, b);
+    };
+    if (auto table = decode(cached->size() / entrySize, entryAt, fileLength(file.data), firstDay, lastDay))
+      return table;
+  }
   if (!platform::mayCacheFacts(identity)) return std::nullopt;
 
   std::vector<PreviewEntry> table;
@@ -105,7 +117,11 @@ std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std
   std::sort(table.begin(), table.end(), inIndexOrder);
   const std::vector<std::uint8_t> bytes = encode(table);
   platform::storeCachedFacts(cacheKind, identity, bytes);
-  return decode(bytes, fileLength(file.data), firstDay, lastDay);
+  auto entryAt = [&bytes](std::size_t i, std::array<std::uint8_t, entrySize>& b) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * entrySize), entrySize, b.begin());
+    return true;
+  };
+  return decode(bytes.size() / entrySize, entryAt, fileLength(file.data), firstDay, lastDay);
 }
 
 }  // namespace storage

@@ -163,6 +163,24 @@ void openRecordFile(RecordFile& f, std::string_view name, std::uint16_t recordSi
 
 void readIndexHeader(RecordFile& f) { readHeaderAndCount(f); }
 
+void adoptRecordFile(RecordFile& f, platform::DosFile&& opened, std::string_view name, std::uint16_t recordSize) {
+  ioOk = true;
+  clearFileObject(f);
+  if (!opened.isOpen()) {
+    setIoStatus(platform::dosInvalidHandle);
+    resultOk = false;
+    return;
+  }
+  f.file = std::move(opened);
+  f.name = std::string(name);
+  f.recordSize = recordSize;
+  setIoStatus(0);
+  resultOk = true;
+  checkDataRecordSize(recordSize);
+  if (!ioOk) return;
+  readHeaderAndCount(f);
+}
+
 void closeRecordFile(RecordFile& f) {
   if (!f.isOpen()) {
     setIoStatus(platform::dosInvalidHandle);

@@ -64,6 +64,9 @@ void makeRecordFile(RecordFile& file, std::string_view name, std::uint16_t recor
 // readOnly opens the file for reading only: nothing can be written through it.
 void openRecordFile(RecordFile& file, std::string_view name, std::uint16_t recordSize,
                     platform::DosFile::Access access = platform::DosFile::Access::readWrite);
+// Takes a file opened a moment ago (for reading) as the record file of that name, as
+// openRecordFile would have opened it; the handle is left empty.
+void adoptRecordFile(RecordFile& file, platform::DosFile&& opened, std::string_view name, std::uint16_t recordSize);
 void closeRecordFile(RecordFile& file);
 void eraseRecordFile(RecordFile& file);
 // `data` holds at least recordSize bytes.

@@ -2,7 +2,6 @@
 
 
 #include "storage/file_settings.h"
-#include "storage/page_cache.h"
 
 namespace storage {
 
@@ -41,14 +40,11 @@ std::array<std::uint8_t, settingsBlockSize>& currentSettingsArea() { return sett
 
 bool storageInitialized() { return initialized; }
 
-// The buffers are static on this system (65 KB is no burden), so the only work left is
-// putting the cache in its starting order once.
+// The buffers are static on this system (65 KB is no burden), and start zero-filled and
+// in their starting order (page_cache.cpp): nothing is left to do but to say so.
 void initStorage() {
   resultOk = true;
   setIoStatus(0);
-  if (initialized) return;
-  resetPageCache();
-  workBuffer().fill(0);
   initialized = true;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,40 @@ TEST_F(FactCacheTest, DamagedOrTornEntriesAreNotUsed) {
   ASSERT_TRUE(storeCachedFacts("facts", id, facts));
   fs::rename(entryPath(id), entryPath(id) + ".real");
   fs::create_symlink(entryPath(id) + ".real", entryPath(id));
+  EXPECT_EQ(readCachedFacts("facts", id), std::nullopt);
+}
+
+// Parts of a large entry are read block by block: a damaged block fails only what
+// touches it.
+TEST_F(FactCacheTest, PartsAreReadAndCheckedBlockByBlock) {
+  writeSource("eins");
+  const FileIdentity id = identityOf(drive.dos("SOURCE.DAT"));
+  std::vector<std::uint8_t> big(3 * CachedFacts::blockSize + 100);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(storeCachedFacts("facts", id, big));
+  {
+    std::optional<CachedFacts> entry = openCachedFacts("facts", id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->size(), big.size());
+    std::vector<std::uint8_t> part(200);
+    ASSERT_TRUE(entry->read(CachedFacts::blockSize - 100, part)) << "across a block boundary";
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), big.begin() + CachedFacts::blockSize - 100));
+    std::vector<std::uint8_t> tail(100);
+    ASSERT_TRUE(entry->read(big.size() - 100, tail));
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), big.end() - 100));
+    EXPECT_FALSE(entry->read(big.size() - 99, tail)) << "beyond the end";
+  }
+  {
+    // The third block changed on disk.
+    std::fstream f(entryPath(id), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(-static_cast<std::streamoff>(CachedFacts::blockSize), std::ios::end);
+    f.put('\x55');
+  }
+  std::optional<CachedFacts> entry = openCachedFacts("facts", id);
+  ASSERT_TRUE(entry);
+  std::vector<std::uint8_t> part(100);
+  EXPECT_TRUE(entry->read(0, part));
+  EXPECT_FALSE(entry->read(2 * CachedFacts::blockSize + 50, part));
   EXPECT_EQ(readCachedFacts("facts", id), std::nullopt);
 }
 
