@@ -259,13 +259,15 @@ bool buildIndex(AppointmentFile& file, bool replace, std::span<const std::uint8_
     ok = ioOk;
   }
   const std::int64_t used = static_cast<std::int64_t>(keys.size());
-  if (ok && replace) {
-    // A header that counts the records in use wrongly (a run that never closed the
-    // file) cannot be mended here: the index tells its own count.
-    const bool headerCounts = usedByHeader(fileLength(file.data), dataHeader) == used;
-    file.index.file.inUseMark = headerCounts ? 0 : RecordFile::markBuiltByReader;
-    closeIndex(file.index);
-    ok = ioOk;
+  if (replace) {
+    if (ok) {
+      // A header that counts the records in use wrongly (a run that never closed the
+      // file) cannot be mended here: the index tells its own count.
+      const bool headerCounts = usedByHeader(fileLength(file.data), dataHeader) == used;
+      file.index.file.inUseMark = headerCounts ? 0 : RecordFile::markBuiltByReader;
+      closeIndex(file.index);
+      ok = ioOk;
+    }
     // The data file's time makes the next reader trust it.
     platform::FileTime t;
     if (ok)
@@ -275,7 +277,7 @@ bool buildIndex(AppointmentFile& file, bool replace, std::span<const std::uint8_
       openIndex(file.index, file.indexName, maxKeyLength, true, DosFile::Access::readOnly);
       ok = ioOk;
     }
-    if (!ok) {
+    if (!ok) {  // no room, or no way, to put it in place: in memory then
       closeIndexHandle(file);
       common::deleteQuietly(work);
       setIoStatus(0);
@@ -289,7 +291,6 @@ bool buildIndex(AppointmentFile& file, bool replace, std::span<const std::uint8_
   if (!ok) {
     const std::uint16_t status = ioStatus;
     closeIndexHandle(file);
-    if (replace) common::deleteQuietly(work);
     common::prompter().reportFileError(file.indexName, status);
     return false;
   }
@@ -298,6 +299,16 @@ bool buildIndex(AppointmentFile& file, bool replace, std::span<const std::uint8_
 }
 
 bool openCopy(AppointmentFile& file);
+
+// The index built (with the wait notice of a rebuild) and the record files ready.
+bool buildAndOpen(AppointmentFile& file, bool replace, std::span<const std::uint8_t> dataHeader) {
+  showWait(helpContextRebuild);
+  const bool built = buildIndex(file, replace, dataHeader);
+  hideWait();
+  if (!built) return false;
+  recordFilesOpen(file);
+  return true;
+}
 
 // The file held by no writer (the shared lock, or a system without locks). The data
 // file of the current format is read in place; an index that fails the cheap check is
@@ -373,12 +384,7 @@ bool openCopy(AppointmentFile& file) {
   source.close();
   file.filesOpen = true;
   fileWithOpenRecords() = &file;
-  showWait(helpContextRebuild);
-  const bool built = buildIndex(file, false, header);
-  hideWait();
-  if (!built) return false;
-  recordFilesOpen(file);
-  return true;
+  return buildAndOpen(file, false, header);
 }
 
 void resetForReading(AppointmentFile& file) {
@@ -434,12 +440,7 @@ bool rebuildIndexForReading(AppointmentFile& file) {
   RecordBytes header{};
   if (!retryStorage(file.dataName, [&] { setIoStatus(file.data.file.readExactAt(0, header.data(), header.size())); }))
     return false;
-  showWait(helpContextRebuild);
-  const bool built = buildIndex(file, replace, header);
-  hideWait();
-  if (!built) return false;
-  recordFilesOpen(file);
-  return true;
+  return buildAndOpen(file, replace, header);
 }
 
 bool readThroughSoundIndex(AppointmentFile& file, const std::function<bool()>& read) {

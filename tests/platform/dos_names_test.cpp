@@ -81,6 +81,30 @@ TEST(DosNames, WithoutAnExactMatchLowerCaseWinsThenByteOrder) {
   }
 }
 
+// A directory found once is remembered, but not trusted blindly: renamed or removed
+// behind the program's back, it is looked for again.
+TEST(DosNames, DirectoriesChangedBehindTheProgramAreLookedForAgain) {
+  support::TempDrive drive;
+  ASSERT_EQ(::mkdir(drive.host("termine").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(drive.host("termine/alt").c_str(), 0777), 0);
+  touch(drive.host("termine/alt/privat.tq7"));
+  const std::string name = drive.dos("TERMINE\\ALT\\PRIVAT.TQ7");
+  std::string host;
+  ASSERT_EQ(hostPathOf(name, host), dosOk);
+  EXPECT_EQ(host, drive.host("termine/alt/privat.tq7"));
+  ASSERT_EQ(::rename(drive.host("termine/alt").c_str(), drive.host("termine/Alt").c_str()), 0);
+  ASSERT_EQ(hostPathOf(name, host), dosOk);
+  EXPECT_EQ(host, drive.host("termine/Alt/privat.tq7")) << "renamed to another case";
+  EXPECT_TRUE(isExistingFile(name));
+  ASSERT_EQ(::rename(drive.host("termine").c_str(), drive.host("weg").c_str()), 0);
+  EXPECT_FALSE(isExistingFile(name)) << "its parent renamed away";
+  ASSERT_EQ(::mkdir(drive.host("TERMINE").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(drive.host("TERMINE/ALT").c_str(), 0777), 0);
+  touch(drive.host("TERMINE/ALT/PRIVAT.TQ7"));
+  ASSERT_EQ(hostPathOf(name, host), dosOk);
+  EXPECT_EQ(host, drive.host("TERMINE/ALT/PRIVAT.TQ7")) << "made anew";
+}
+
 TEST(DosNames, UmlautHostNamesMatchTheirCp437UpperCase) {
   support::TempDrive drive;
   touch(drive.host("Müller.txt"));  // the host writes UTF-8

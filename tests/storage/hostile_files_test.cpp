@@ -39,6 +39,21 @@ class HostileFilesTest : public AppointmentFileTest {
     platform::setFileTime(drive.dos("PRIVAT.TDX"), t);
   }
 
+  // The good index with a few bytes changed, mostly the fields that steer a walk
+  // (counts, child numbers, the header); every tenth round also cut short.
+  std::vector<std::uint8_t> mutated(std::mt19937& rng, int round) const {
+    std::vector<std::uint8_t> bytes = goodIndex;
+    int flips = std::uniform_int_distribution<int>(1, 8)(rng);
+    for (int i = 0; i < flips; ++i) {
+      std::size_t page = std::uniform_int_distribution<std::size_t>(0, bytes.size() / 1385 - 1)(rng);
+      std::size_t at = page * 1385 + std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+      if (round % 3 == 0) at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
+      bytes[at] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
+    }
+    if (round % 10 == 9) bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size())(rng));
+    return bytes;
+  }
+
   static std::vector<std::string> texts(const Listing& l) {
     std::vector<std::string> t;
     for (const auto& item : l) t.push_back(item.second);
@@ -55,17 +70,7 @@ TEST_F(HostileFilesTest, MutatedIndexNeverLosesAnAppointment) {
   int undetected = 0;
   for (int round = 0; round < 150; ++round) {
     SCOPED_TRACE(round);
-    std::vector<std::uint8_t> bytes = goodIndex;
-    int flips = std::uniform_int_distribution<int>(1, 8)(rng);
-    for (int i = 0; i < flips; ++i) {
-      // Mostly the fields that steer the walk: counts, child numbers, the header.
-      std::size_t page = std::uniform_int_distribution<std::size_t>(0, bytes.size() / 1385 - 1)(rng);
-      std::size_t at = page * 1385 + std::uniform_int_distribution<std::size_t>(0, 40)(rng);
-      if (round % 3 == 0) at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
-      bytes[at] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
-    }
-    if (round % 10 == 9) bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size())(rng));
-    writeHostBytes(indexHost, bytes);
+    writeHostBytes(indexHost, mutated(rng, round));
     withEqualTimes();
     AppointmentFile f;
     ASSERT_TRUE(openAppointmentFile(f, name, false, false));
@@ -95,16 +100,7 @@ TEST_F(HostileFilesTest, ReaderOfAMutatedIndexListsEveryAppointmentOnce) {
   const std::vector<std::uint8_t> data = hostBytes(dataHost);
   for (int round = 0; round < 150; ++round) {
     SCOPED_TRACE(round);
-    std::vector<std::uint8_t> bytes = goodIndex;
-    int flips = std::uniform_int_distribution<int>(1, 8)(rng);
-    for (int i = 0; i < flips; ++i) {
-      std::size_t page = std::uniform_int_distribution<std::size_t>(0, bytes.size() / 1385 - 1)(rng);
-      std::size_t at = page * 1385 + std::uniform_int_distribution<std::size_t>(0, 40)(rng);
-      if (round % 3 == 0) at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
-      bytes[at] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
-    }
-    if (round % 10 == 9) bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size())(rng));
-    writeHostBytes(indexHost, bytes);
+    writeHostBytes(indexHost, mutated(rng, round));
     withEqualTimes();
     script.clear();
     AppointmentFile f;

@@ -14,6 +14,7 @@
 #include "appointment_fixture.h"
 #include "platform/cp437.h"
 #include "storage/byte_codec.h"
+#include "support/small_drive.h"
 #include "support/unprivileged.h"
 
 namespace storage {
@@ -237,6 +238,36 @@ TEST_F(ReadOnlyOpenTest, UntrustworthyIndexOfAFileThatCannotBeWrittenIsBuiltInMe
   fs::permissions(indexHost, fs::perms::owner_all);
 }
 
+// No room beside the file for a new index (and none needed for copies): the reader
+// answers from an index in memory, without a message and without a file left behind.
+TEST_F(ReadOnlyOpenTest, OnAFullDiskTheIndexIsBuiltInMemory) {
+  support::SmallDrive small(1024 * 1024);
+  if (!small.available()) GTEST_SKIP() << small.reason();
+  name = small.dos("VOLL.TQ7");
+  dataHost = small.host("VOLL.TQ7");
+  indexHost = small.host("VOLL.TDX");
+  const auto records = manyRecords(1500);
+  createFile(records);
+  std::filesystem::remove(indexHost);
+  writeHostBytes(small.host("FILLER"), std::vector<std::uint8_t>(std::filesystem::space(small.hostRoot()).available, 0));
+  const Snapshot data = snapshot(dataHost);
+  script.clear();
+  {
+    AppointmentFile f;
+    const bool opened = openAppointmentFileForReading(f, name, true);
+    for (const auto& q : script.questions()) ADD_FAILURE() << q.text;
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(f.indexInMemory);
+    EXPECT_EQ(listing(f), expectedListing(records));
+    EXPECT_TRUE(script.questions().empty()) << script.questions()[0].text;
+  }
+  EXPECT_TRUE(snapshot(dataHost) == data);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(small.hostRoot())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"FILLER", "VOLL.TQ7"}));
+}
+
 TEST_F(ReadOnlyOpenTest, ReadersShareTheFileAndAnswerWhileAWriterHasIt) {
   createFile(three);
   const std::string busy = "Datei " + name + std::string(" wird bereits von einem anderen Programm benutzt!"_cp);
@@ -363,17 +394,9 @@ class DamagedIndexTest : public AppointmentFileTest {
     std::int32_t leaf() { return child(levelTwo(), count(levelTwo())); }
   };
 
-  bool walkAll(AppointmentFile& f, Listing& out) {
-    out.clear();
-    if (!ensureFilesOpen(f)) return false;
-    f.index.depth = 0;
-    std::int32_t ref = 0;
-    std::string key;
-    for (nextKey(f.index, ref, key); resultOk; nextKey(f.index, ref, key)) {
-      AppointmentRecord r;
-      if (!readAppointment(f, ref, r)) return false;
-      out.emplace_back(key, r.text);
-    }
+  // Every appointment; false when the walk failed.
+  static bool walkAll(AppointmentFile& f, Listing& out) {
+    out = listing(f);
     return ioOk;
   }
 
