@@ -11,39 +11,17 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz_drive.h"
+#include "appointment_input.h"
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
 #include "storage/appointment_file.h"
 #include "storage/btree_index.h"
 #include "storage/storage_status.h"
 
-namespace {
-
-void write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static FuzzDrive drive = [] {
-    FuzzDrive d;
-    std::filesystem::current_path(d.host);
-    return d;
-  }();
-  if (size < 2) return 0;
-  std::size_t dataLength = std::min<std::size_t>(size - 2, (data[0] | data[1] << 8) * 4u);
-  const std::uint8_t* rest = data + 2;
-  std::string dataHost = drive.host + "/F.TQ7";
-  std::string indexHost = drive.host + "/F.TDX";
-  write(dataHost, rest, dataLength);
-  write(indexHost, rest + dataLength, size - 2 - dataLength);
-  std::string name = drive.dos("F.TQ7");
-  platform::FileTime t;
-  platform::getFileTime(name, t);
-  platform::setFileTime(drive.dos("F.TDX"), t);
+  const std::string name = writeAppointmentInput(data, size);
+  if (name.empty()) return 0;
+  const FuzzDrive& drive = appointmentFuzzDrive();
   storage::AppointmentFile file;
   if (storage::openAppointmentFile(file, name, false, false) && storage::ensureFilesOpen(file)) {
     file.index.depth = 0;

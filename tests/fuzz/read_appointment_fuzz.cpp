@@ -1,6 +1,5 @@
 // libFuzzer target over the shell's reading of an appointment file: the input is
-// split into a data file and an index file as for open_appointment_fuzz (the first two
-// bytes give the data file's length), written with equal file times, opened for
+// made an appointment file as for open_appointment_fuzz (appointment_input.h), opened for
 // reading and walked whole, from a day in the middle and backwards, each walk through
 // readThroughSoundIndex. Whatever the bytes, the data file is never written, no copy
 // is left beside it, and a walk read whole hands out no record twice. Built only with
@@ -18,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_drive.h"
+#include "appointment_input.h"
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
 #include "storage/appointment_file.h"
@@ -26,11 +25,6 @@
 #include "storage/storage_status.h"
 
 namespace {
-
-void write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 std::vector<std::uint8_t> read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,21 +58,10 @@ bool walk(storage::AppointmentFile& file, std::string key, bool backwards) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static FuzzDrive drive = [] {
-    FuzzDrive d;
-    std::filesystem::current_path(d.host);
-    return d;
-  }();
-  if (size < 2) return 0;
-  std::size_t dataLength = std::min<std::size_t>(size - 2, (data[0] | data[1] << 8) * 4u);
-  const std::uint8_t* rest = data + 2;
+  const std::string name = writeAppointmentInput(data, size);
+  if (name.empty()) return 0;
+  const FuzzDrive& drive = appointmentFuzzDrive();
   const std::string dataHost = drive.host + "/F.TQ7";
-  write(dataHost, rest, dataLength);
-  write(drive.host + "/F.TDX", rest + dataLength, size - 2 - dataLength);
-  const std::string name = drive.dos("F.TQ7");
-  platform::FileTime t;
-  platform::getFileTime(name, t);
-  platform::setFileTime(drive.dos("F.TDX"), t);
   const std::vector<std::uint8_t> before = read(dataHost);
   {
     storage::AppointmentFile file;
