@@ -55,6 +55,7 @@ DriveMap& driveMap() {
 struct ResolvedDirectories {
   std::mutex mutex;
   std::unordered_map<std::string, std::string> hostOf;
+  std::string currentHost, currentDos;  // the current directory, host and DOS name
 };
 
 ResolvedDirectories& resolvedDirectories() {
@@ -193,6 +194,8 @@ void forgetResolvedDirectories() {
   ResolvedDirectories& resolved = resolvedDirectories();
   std::lock_guard lock(resolved.mutex);
   resolved.hostOf.clear();
+  resolved.currentHost.clear();
+  resolved.currentDos.clear();
 }
 
 DosError mapDrive(char letter, std::string_view hostDirectory) {
@@ -290,7 +293,23 @@ char currentDrive() {
 DosError currentDirectory(std::string& dosDirectory) {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return dosErrorOf(errno);
-  return dosNameOfHostPath(buffer, dosDirectory, true);
+  // The host's current directory comes without links; its DOS name stays the same
+  // until the directory or the drives change.
+  ResolvedDirectories& resolved = resolvedDirectories();
+  {
+    std::lock_guard lock(resolved.mutex);
+    if (!resolved.currentDos.empty() && resolved.currentHost == buffer) {
+      dosDirectory = resolved.currentDos;
+      return dosOk;
+    }
+  }
+  DosError e = dosNameOfHostPath(buffer, dosDirectory, true);
+  if (e == dosOk) {
+    std::lock_guard lock(resolved.mutex);
+    resolved.currentHost = buffer;
+    resolved.currentDos = dosDirectory;
+  }
+  return e;
 }
 
 DosError makeAbsolute(std::string_view dosName, std::string& absolute) {
@@ -378,10 +397,13 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
           }
           ::closedir(dir);
         }
-        if (found.empty())
+        if (found.empty()) {
           searching = false;
-        else
+        } else {
           candidate = joinHost(path, found);
+          // A directory found by a scan is the one most worth remembering.
+          directory = i + 1 < parts.size() && ::lstat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
       }
       if (directory && i + 1 < parts.size()) {
         ResolvedDirectories& resolved = resolvedDirectories();
