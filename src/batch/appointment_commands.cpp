@@ -89,9 +89,9 @@ app::AppConfig readConfiguration(BatchContext& context, const BatchOptions& opti
 storage::AppointmentFile* openFile(BatchContext& context, const BatchOptions& options,
                                    std::unique_ptr<storage::AppointmentFile>* reader) {
   std::string found = app::searchOptionFile(options.file, ".TQ7", context.places);
-  // A name with a directory part comes back as it is, found or not; a missing file
-  // is never created here.
-  if (found.empty() || !platform::isExistingFile(found)) {
+  // A name with a directory part comes back as it is, found or not (any other was
+  // found); a missing file is never created here.
+  if (found.empty() || (app::hasDirectoryPart(options.file) && !platform::isExistingFile(found))) {
     reportMissingFile(context, options.file, ".TQ7");
     return nullptr;
   }

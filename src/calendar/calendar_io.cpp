@@ -30,13 +30,9 @@ std::string replaceName(std::string_view pattern, std::string_view name) {
 // The file as bytes, in the retry loop; a missing file is reported with code 2.
 bool readCalendarFile(std::string_view name, std::string_view shownName, std::vector<std::uint8_t>& bytes) {
   for (;;) {
-    if (!platform::isExistingFile(name)) {
-      if (common::prompter().reportFileError(shownName, platform::dosFileNotFound) == common::retryAnswer)
-        continue;
-      return false;
-    }
     platform::DosError e = platform::readWholeFile(name, bytes);
     if (e == platform::dosOk) return true;
+    if (!platform::isExistingFile(name)) e = platform::dosFileNotFound;  // a directory of that name, too
     if (common::prompter().reportFileError(shownName, e) != common::retryAnswer) return false;
   }
 }

@@ -314,7 +314,9 @@ DosError getFileSize(std::string_view dosName, std::uint64_t& bytes) {
 
 bool isExistingFile(std::string_view dosName) {
   std::string host;
-  if (resolve(dosName, host) != dosOk) return false;
+  HostEntry last;
+  if (hostPathOf(dosName, host, last) != dosOk) return false;
+  if (last.seen) return last.exists && !last.directory;  // the look-up saw it already
   struct stat st {};
   return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }

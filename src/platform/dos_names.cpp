@@ -346,6 +346,12 @@ DosError makeAbsolute(std::string_view dosName, std::string& absolute) {
 }
 
 DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
+  HostEntry last;
+  return hostPathOf(dosName, hostPath, last);
+}
+
+DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& last) {
+  last = HostEntry{};
   std::string absolute;
   if (DosError e = makeAbsolute(dosName, absolute); e != dosOk) return e;
   std::optional<std::string> root = driveRoot(absolute[0]);
@@ -380,11 +386,14 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
       struct stat st {};
       std::string lower = lowerAscii(asWritten);
       bool directory = false;
+      bool examined = false;  // st describes the candidate (no link)
       if (::lstat(candidate.c_str(), &st) == 0) {
         directory = S_ISDIR(st.st_mode);  // the exact name
+        examined = !S_ISLNK(st.st_mode);
       } else if (lower != asWritten && ::lstat(joinHost(path, lower).c_str(), &st) == 0) {
         candidate = joinHost(path, lower);  // the usual host spelling, found without a scan
         directory = S_ISDIR(st.st_mode);
+        examined = !S_ISLNK(st.st_mode);
       } else {
         // Look for a name that differs only in case.
         std::string wanted = upperCase(part);
@@ -399,12 +408,14 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath) {
         }
         if (found.empty()) {
           searching = false;
+          if (i + 1 == parts.size()) last = {true, false, false};
         } else {
           candidate = joinHost(path, found);
           // A directory found by a scan is the one most worth remembering.
           directory = i + 1 < parts.size() && ::lstat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         }
       }
+      if (examined && i + 1 == parts.size()) last = {true, true, directory};
       if (directory && i + 1 < parts.size()) {
         ResolvedDirectories& resolved = resolvedDirectories();
         std::lock_guard lock(resolved.mutex);

@@ -59,6 +59,14 @@ DosError makeAbsolute(std::string_view dosName, std::string& absolute);
 
 // The host path of a DOS name (UTF-8), each existing component found case-insensitively.
 DosError hostPathOf(std::string_view dosName, std::string& hostPath);
+// What the look-up saw of the name's last component, so that a caller need not look
+// again: `seen` when it was examined (exists or not), and then what it is.
+struct HostEntry {
+  bool seen = false;
+  bool exists = false;
+  bool directory = false;
+};
+DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& last);
 // Forgets the directories hostPathOf resolved before (after a directory was made,
 // removed or renamed).
 void forgetResolvedDirectories();

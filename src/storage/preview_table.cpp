@@ -16,16 +16,33 @@ namespace {
 
 constexpr const char* cacheKind = "preview";
 
-// One entry, 16 bytes: day (4), hour, minute, preview days (2), in working days (1),
-// 3 zero, record number (4).
+// The table, little-endian:
+//   0  8 "MVPREV01"
+//   8  4 number of entries
+//  12  4 entries per group (256)
+//  16    for each group of entries, the day of its first entry (4 bytes): a look-up
+//        reads these and then only the groups it needs
+//        the entries, 16 bytes each: day (4), hour, minute, preview days (2), in
+//        working days (1), 3 zero, record number (4)
+constexpr char tableTag[8] = {'M', 'V', 'P', 'R', 'E', 'V', '0', '1'};
+constexpr std::size_t headSize = 16;
 constexpr std::size_t entrySize = 16;
+constexpr std::size_t groupSize = 256;
+
+std::size_t groupsOf(std::size_t entries) { return (entries + groupSize - 1) / groupSize; }
 
 std::vector<std::uint8_t> encode(const std::vector<PreviewEntry>& table) {
-  std::vector<std::uint8_t> bytes(table.size() * entrySize, 0);
+  const std::size_t groups = groupsOf(table.size());
+  const std::size_t first = headSize + groups * 4;
+  std::vector<std::uint8_t> bytes(first + table.size() * entrySize, 0);
   std::span<std::uint8_t> b(bytes);
+  std::copy(std::begin(tableTag), std::end(tableTag), bytes.begin());
+  putI32(b, 8, static_cast<std::int32_t>(table.size()));
+  putI32(b, 12, static_cast<std::int32_t>(groupSize));
+  for (std::size_t g = 0; g < groups; ++g) putI32(b, headSize + g * 4, table[g * groupSize].key.day);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const PreviewEntry& e = table[i];
-    const std::size_t at = i * entrySize;
+    const std::size_t at = first + i * entrySize;
     putI32(b, at, e.key.day);
     b[at + 4] = e.key.hour;
     b[at + 5] = e.key.minute;
@@ -56,27 +73,37 @@ PreviewEntry entryOf(std::span<const std::uint8_t> b) {
   return e;
 }
 
-// The entries of the days firstDay ... lastDay; nothing when they are out of order,
-// name records outside the file, or cannot be read whole. `entryAt` reads the i-th
-// of `count` entries (16 bytes).
-template <class EntryAt>
-std::optional<std::vector<PreviewEntry>> decode(std::size_t count, EntryAt entryAt, std::int32_t recordCount,
+// The entries of the days firstDay ... lastDay; nothing when the table is not one,
+// its entries are out of order or name records outside the file, or it cannot be
+// read whole. `read` reads bytes of the table at an offset.
+template <class Read>
+std::optional<std::vector<PreviewEntry>> decode(std::size_t size, Read read, std::int32_t recordCount,
                                                 std::int32_t firstDay, std::int32_t lastDay) {
+  std::array<std::uint8_t, headSize> head{};
+  if (size < headSize || !read(0, std::span<std::uint8_t>(head)) ||
+      !std::equal(std::begin(tableTag), std::end(tableTag), head.begin()) ||
+      static_cast<std::size_t>(getI32(head, 12)) != groupSize)
+    return std::nullopt;
+  const auto count = static_cast<std::size_t>(static_cast<std::uint32_t>(getI32(head, 8)));
+  const std::size_t groups = groupsOf(count);
+  const std::size_t first = headSize + groups * 4;
+  if (size != first + count * entrySize) return std::nullopt;
+  std::vector<std::uint8_t> days(groups * 4);
+  if (!read(headSize, std::span<std::uint8_t>(days))) return std::nullopt;
+  auto below = [](std::int32_t day, std::int32_t limit) {
+    return static_cast<std::uint32_t>(day) < static_cast<std::uint32_t>(limit);
+  };
+  // The last group that begins before firstDay holds the first entry on or after it,
+  // or the next group begins with it.
+  std::size_t group = 0;
+  while (group + 1 < groups && below(getI32(days, (group + 1) * 4), firstDay)) ++group;
   std::array<std::uint8_t, entrySize> b{};
-  std::size_t low = 0, high = count;
-  while (low < high) {  // the first entry on or after firstDay
-    const std::size_t mid = low + (high - low) / 2;
-    if (!entryAt(mid, b)) return std::nullopt;
-    if (static_cast<std::uint32_t>(getI32(b, 0)) < static_cast<std::uint32_t>(firstDay))
-      low = mid + 1;
-    else
-      high = mid;
-  }
   std::vector<PreviewEntry> table;
-  for (std::size_t i = low; i < count; ++i) {
-    if (!entryAt(i, b)) return std::nullopt;
+  for (std::size_t i = group * groupSize; i < count; ++i) {
+    if (!read(first + i * entrySize, std::span<std::uint8_t>(b))) return std::nullopt;
     const PreviewEntry e = entryOf(b);
-    if (static_cast<std::uint32_t>(e.key.day) > static_cast<std::uint32_t>(lastDay)) break;
+    if (below(e.key.day, firstDay)) continue;
+    if (below(lastDay, e.key.day)) break;
     if (e.record < 1 || e.record >= recordCount) return std::nullopt;
     if (!table.empty() && !inIndexOrder(table.back(), e)) return std::nullopt;
     table.push_back(e);
@@ -98,12 +125,9 @@ std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std
   platform::FileIdentity identity;
   if (file.data.file.identity(identity) != platform::dosOk) return std::nullopt;
   // Only the part of the days asked for is read (and checked) from the cache.
-  if (auto cached = platform::openCachedFacts(cacheKind, identity); cached && cached->size() % entrySize == 0) {
-    auto entryAt = [&cached](std::size_t i, std::array<std::uint8_t, entrySize>& b) {
-      return cached->read(i * entrySize, b);
-    };
-    if (auto table = decode(cached->size() / entrySize, entryAt, fileLength(file.data), firstDay, lastDay))
-      return table;
+  if (auto cached = platform::openCachedFacts(cacheKind, identity)) {
+    auto read = [&cached](std::size_t at, std::span<std::uint8_t> b) { return cached->read(at, b); };
+    if (auto table = decode(cached->size(), read, fileLength(file.data), firstDay, lastDay)) return table;
   }
   if (!platform::mayCacheFacts(identity)) return std::nullopt;
 
@@ -117,11 +141,12 @@ std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std
   std::sort(table.begin(), table.end(), inIndexOrder);
   const std::vector<std::uint8_t> bytes = encode(table);
   platform::storeCachedFacts(cacheKind, identity, bytes);
-  auto entryAt = [&bytes](std::size_t i, std::array<std::uint8_t, entrySize>& b) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * entrySize), entrySize, b.begin());
+  auto readMade = [&bytes](std::size_t at, std::span<std::uint8_t> b) {
+    if (at > bytes.size() || b.size() > bytes.size() - at) return false;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), b.size(), b.begin());
     return true;
   };
-  return decode(bytes.size() / entrySize, entryAt, fileLength(file.data), firstDay, lastDay);
+  return decode(bytes.size(), readMade, fileLength(file.data), firstDay, lastDay);
 }
 
 }  // namespace storage

@@ -86,6 +86,32 @@ TEST_F(PreviewTableTest, HoldsWhatItsOwnPreviewCanAnnounceInIndexOrder) {
   EXPECT_EQ(tableOfReader(2460005, 2460007), ranges[0].entries) << "as made";
 }
 
+// A table of many days is looked up through the first days of its groups of entries:
+// every window finds exactly its days, at the groups' edges too, stored or as made.
+TEST_F(PreviewTableTest, LookUpsInALargeTableFindExactlyTheirDays) {
+  std::vector<AppointmentRecord> records;
+  for (int i = 0; i < 1500; ++i)
+    records.push_back(withPreview(2460000 + (i * 7) % 700, static_cast<std::uint8_t>(i % 24), "T", 1 + i % 9, false));
+  createFile(records);
+  const std::optional<std::vector<PreviewEntry>> all = tableOfReader();
+  ASSERT_TRUE(all.has_value());
+  ASSERT_EQ(all->size(), records.size());
+  const std::int32_t groupEdge = (*all)[256].key.day;  // the first day of the second group
+  const std::pair<std::int32_t, std::int32_t> windows[] = {
+      {1, 2459999},         {2460000, 2460000}, {groupEdge - 1, groupEdge}, {groupEdge, groupEdge + 2},
+      {2460350, 2460490},   {2460699, 2460699}, {2460700, 2469999},         {2460123, 2460122},
+  };
+  for (bool stored : {true, false}) {
+    if (!stored) fs::remove_all(drive.host("cache"));
+    for (const auto& [first, last] : windows) {
+      std::vector<PreviewEntry> wanted;
+      for (const PreviewEntry& e : *all)
+        if (e.key.day >= first && e.key.day <= last) wanted.push_back(e);
+      EXPECT_EQ(tableOfReader(first, last), wanted) << first << " ... " << last << (stored ? "" : " as made");
+    }
+  }
+}
+
 TEST_F(PreviewTableTest, AChangedFileGetsATableOfItsNewContents) {
   createFile({withPreview(2460010, 9, "alt", 3, false)});
   ASSERT_TRUE(tableOfReader().has_value());
