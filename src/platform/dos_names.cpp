@@ -275,11 +275,25 @@ DosError dosNameOfHostPath(std::string_view hostPath, std::string& dosName, bool
   dosName.clear();
   dosName += static_cast<char>('A' + best);
   dosName += ":\\";
-  bool first = true;
-  for (const std::string& part : splitComponents(rest)) {
-    if (!first) dosName += '\\';
-    dosName += upperCase(hostNameToCp437(part));
-    first = false;
+  const std::vector<std::string> parts = splitComponents(rest);
+  // The directories on the way are known by both names now: looking the DOS name up
+  // again later needs no search for their case (a directory of mixed case would need
+  // a scan of its parent).
+  std::string host = bestLength == 1 ? std::string() : path.substr(0, bestLength);
+  bool exact = true;
+  std::vector<std::pair<std::string, std::string>> known;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) dosName += '\\';
+    const std::string cp437 = hostNameToCp437(parts[i]);
+    dosName += upperCase(cp437);
+    host += "/" + parts[i];
+    exact = exact && cp437ToHostName(cp437) == parts[i];
+    if (exact && i + 1 < parts.size()) known.emplace_back(dosName, host);
+  }
+  if (!known.empty()) {
+    ResolvedDirectories& resolved = resolvedDirectories();
+    std::lock_guard lock(resolved.mutex);
+    for (auto& [dos, hostDirectory] : known) resolved.hostOf.emplace(std::move(dos), std::move(hostDirectory));
   }
   return dosOk;
 }
@@ -308,6 +322,10 @@ DosError currentDirectory(std::string& dosDirectory) {
     std::lock_guard lock(resolved.mutex);
     resolved.currentHost = buffer;
     resolved.currentDos = dosDirectory;
+    // The directory itself, whose files are the ones looked up most.
+    std::string key = upperCase(dosDirectory);
+    if (key.size() > 3 && key.back() != '\\' && cp437ToHostName(hostNameToCp437(buffer)) == buffer)
+      resolved.hostOf.emplace(std::move(key), buffer);
   }
   return e;
 }
