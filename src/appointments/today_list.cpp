@@ -122,7 +122,7 @@ calendar::DayNumber globalPreviewEnd(const PreviewReach& reach, int previewDays)
 // when the table turns out not to match the file.
 
 PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile& file, const PreviewReach& reach,
-                                 int previewDays, const std::vector<storage::PreviewEntry>& table) {
+                                 int previewDays, storage::PreviewTable& table) {
   const calendar::DayNumber today = reach.today;
   const calendar::DayNumber globalEnd = globalPreviewEnd(reach, previewDays);
   std::vector<Appointment> found;
@@ -141,12 +141,14 @@ PreviewOutcome addPreviewByTable(AppointmentList& list, storage::AppointmentFile
       if (!indexStep(file, [&] { storage::nextKey(file.index, ref, key); })) return failed();
     }
   }
-  for (const storage::PreviewEntry& entry : table) {
+  for (const storage::PreviewEntry& entry : table.entries) {
     const std::int32_t calendarDays = entry.key.day - today;
     const std::int32_t workingDays = reach.workingDays[static_cast<std::size_t>(calendarDays)];
     if (!announced(entry.previewDays, entry.inWorkingDays, 0, calendarDays, workingDays)) continue;
-    Appointment a;
-    if (!readStoredAppointment(file, entry.record, a)) return failed();
+    Appointment a;  // as the table keeps it: no read of the data file
+    if (!table.appointment(entry, a.record)) return PreviewOutcome::tableStale;
+    a.recordNumber = entry.record;
+    a.file = &file;
     if (a.record.status != 0 || !(a.record.key == entry.key)) return PreviewOutcome::tableStale;
     found.push_back(std::move(a));
   }

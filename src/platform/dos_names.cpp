@@ -379,6 +379,8 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& 
   // The DOS names of the directories on the way: "C:", "C:\TMP", "C:\TMP\TERMINE", ...
   std::vector<std::string> directories{upperCase(absolute.substr(0, 2))};
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) directories.push_back(directories.back() + "\\" + upperCase(parts[i]));
+  // A remembered directory is not looked at by itself: finding the next component in
+  // it shows it is still there; only when that fails is it looked at (it may be gone).
   std::size_t first = 0;
   {
     ResolvedDirectories& resolved = resolvedDirectories();
@@ -386,13 +388,9 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& 
     for (std::size_t k = directories.size() - 1; k >= 1; --k) {
       auto it = resolved.hostOf.find(directories[k]);
       if (it == resolved.hostOf.end()) continue;
-      struct stat st {};
-      if (::lstat(it->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        path = it->second;
-        first = k;
-        break;
-      }
-      resolved.hostOf.erase(it);
+      path = it->second;
+      first = k;
+      break;
     }
   }
   bool searching = true;  // false once a component is missing: the rest cannot exist
@@ -413,6 +411,19 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& 
         directory = S_ISDIR(st.st_mode);
         examined = !S_ISLNK(st.st_mode);
       } else {
+        if (first > 0 && i == first) {
+          struct stat dir {};
+          if (::lstat(path.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) {
+            // The remembered directory went away: forgotten, and the name looked up
+            // again from the drive's root.
+            ResolvedDirectories& resolved = resolvedDirectories();
+            {
+              std::lock_guard lock(resolved.mutex);
+              resolved.hostOf.erase(directories[first]);
+            }
+            return hostPathOf(dosName, hostPath, last);
+          }
+        }
         // Look for a name that differs only in case.
         std::string wanted = upperCase(part);
         std::string found;

@@ -221,7 +221,10 @@ std::optional<CachedFacts> openCachedFacts(std::string_view kind, const FileIden
     return std::nullopt;
   }
   std::vector<std::uint64_t> sums(blocks);
-  for (std::size_t i = 0; i < blocks; ++i) sums[i] = get64(sumsRaw.data() + i * 8);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(sums.data(), sumsRaw.data(), sumsRaw.size());
+  else
+    for (std::size_t i = 0; i < blocks; ++i) sums[i] = get64(sumsRaw.data() + i * 8);
   return CachedFacts(fd, static_cast<std::size_t>(length), std::move(sums));
 }
 

@@ -17,24 +17,28 @@ namespace {
 constexpr const char* cacheKind = "preview";
 
 // The table, little-endian:
-//   0  8 "MVPREV01"
+//   0  8 "MVPREV02"
 //   8  4 number of entries
 //  12  4 entries per group (256)
 //  16    for each group of entries, the day of its first entry (4 bytes): a look-up
 //        reads these and then only the groups it needs
 //        the entries, 16 bytes each: day (4), hour, minute, preview days (2), in
 //        working days (1), 3 zero, record number (4)
-constexpr char tableTag[8] = {'M', 'V', 'P', 'R', 'E', 'V', '0', '1'};
+//        the entries' appointments in the same order, 312 bytes each, as the data
+//        file's reader hands them out (deciphered, repaired; appointment_record.h)
+constexpr char tableTag[8] = {'M', 'V', 'P', 'R', 'E', 'V', '0', '2'};
 constexpr std::size_t headSize = 16;
 constexpr std::size_t entrySize = 16;
 constexpr std::size_t groupSize = 256;
 
 std::size_t groupsOf(std::size_t entries) { return (entries + groupSize - 1) / groupSize; }
+std::size_t entriesAt(std::size_t entries) { return headSize + groupsOf(entries) * 4; }
+std::size_t appointmentsAt(std::size_t entries) { return entriesAt(entries) + entries * entrySize; }
 
-std::vector<std::uint8_t> encode(const std::vector<PreviewEntry>& table) {
+std::vector<std::uint8_t> encode(const std::vector<PreviewEntry>& table, const std::vector<RecordBytes>& appointments) {
   const std::size_t groups = groupsOf(table.size());
-  const std::size_t first = headSize + groups * 4;
-  std::vector<std::uint8_t> bytes(first + table.size() * entrySize, 0);
+  const std::size_t first = entriesAt(table.size());
+  std::vector<std::uint8_t> bytes(appointmentsAt(table.size()) + table.size() * appointmentRecordSize, 0);
   std::span<std::uint8_t> b(bytes);
   std::copy(std::begin(tableTag), std::end(tableTag), bytes.begin());
   putI32(b, 8, static_cast<std::int32_t>(table.size()));
@@ -49,6 +53,9 @@ std::vector<std::uint8_t> encode(const std::vector<PreviewEntry>& table) {
     putU16(b, at + 6, static_cast<std::uint16_t>(e.previewDays));
     b[at + 8] = e.inWorkingDays ? 1 : 0;
     putI32(b, at + 12, e.record);
+    const RecordBytes& r = appointments[e.position];
+    std::copy(r.begin(), r.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(appointmentsAt(table.size()) + i * appointmentRecordSize));
   }
   return bytes;
 }
@@ -87,7 +94,7 @@ std::optional<std::vector<PreviewEntry>> decode(std::size_t size, Read read, std
   const auto count = static_cast<std::size_t>(static_cast<std::uint32_t>(getI32(head, 8)));
   const std::size_t groups = groupsOf(count);
   const std::size_t first = headSize + groups * 4;
-  if (size != first + count * entrySize) return std::nullopt;
+  if (size != first + count * (entrySize + appointmentRecordSize)) return std::nullopt;
   std::vector<std::uint8_t> days(groups * 4);
   if (!read(headSize, std::span<std::uint8_t>(days))) return std::nullopt;
   auto below = [](std::int32_t day, std::int32_t limit) {
@@ -98,10 +105,20 @@ std::optional<std::vector<PreviewEntry>> decode(std::size_t size, Read read, std
   std::size_t group = 0;
   while (group + 1 < groups && below(getI32(days, (group + 1) * 4), firstDay)) ++group;
   std::array<std::uint8_t, entrySize> b{};
+  std::size_t low = group * groupSize, high = std::min(count, low + 2 * groupSize);
+  while (low < high) {  // the first entry on or after firstDay, within these groups
+    const std::size_t mid = low + (high - low) / 2;
+    if (!read(first + mid * entrySize, std::span<std::uint8_t>(b.data(), 4))) return std::nullopt;
+    if (below(getI32(b, 0), firstDay))
+      low = mid + 1;
+    else
+      high = mid;
+  }
   std::vector<PreviewEntry> table;
-  for (std::size_t i = group * groupSize; i < count; ++i) {
+  for (std::size_t i = low; i < count; ++i) {
     if (!read(first + i * entrySize, std::span<std::uint8_t>(b))) return std::nullopt;
-    const PreviewEntry e = entryOf(b);
+    PreviewEntry e = entryOf(b);
+    e.position = static_cast<std::uint32_t>(i);
     if (below(e.key.day, firstDay)) continue;
     if (below(lastDay, e.key.day)) break;
     if (e.record < 1 || e.record >= recordCount) return std::nullopt;
@@ -117,36 +134,64 @@ bool announcesItself(const AppointmentRecord& r) {
 
 }  // namespace
 
-std::optional<std::vector<PreviewEntry>> previewTable(AppointmentFile& file, std::int32_t firstDay,
-                                                      std::int32_t lastDay) {
+bool PreviewTable::appointment(const PreviewEntry& entry, AppointmentRecord& out) {
+  RecordBytes bytes{};
+  const std::size_t at = appointmentsAt_ + std::size_t{entry.position} * appointmentRecordSize;
+  if (cached_) {
+    if (!cached_->read(at, bytes)) return false;
+  } else {
+    if (at > made_.size() || made_.size() - at < bytes.size()) return false;
+    std::copy_n(made_.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
+  }
+  out = decodeAppointment(bytes);
+  repairAppointment(out);
+  return true;
+}
+
+std::optional<PreviewTable> previewTable(AppointmentFile& file, std::int32_t firstDay, std::int32_t lastDay) {
   // A copy of the records in memory (a writer has the file) is no file to cache for.
   if (!file.readOnly || file.dataInMemory || !file.settings.password.empty()) return std::nullopt;
   if (!ensureFilesOpen(file)) return std::nullopt;
   platform::FileIdentity identity;
   if (file.data.file.identity(identity) != platform::dosOk) return std::nullopt;
   // Only the part of the days asked for is read (and checked) from the cache.
+  PreviewTable table;
   if (auto cached = platform::openCachedFacts(cacheKind, identity)) {
     auto read = [&cached](std::size_t at, std::span<std::uint8_t> b) { return cached->read(at, b); };
-    if (auto table = decode(cached->size(), read, fileLength(file.data), firstDay, lastDay)) return table;
+    std::array<std::uint8_t, headSize> head{};
+    if (auto entries = decode(cached->size(), read, fileLength(file.data), firstDay, lastDay);
+        entries && cached->read(0, head)) {
+      table.entries = std::move(*entries);
+      table.appointmentsAt_ = appointmentsAt(static_cast<std::uint32_t>(getI32(head, 8)));
+      table.cached_.emplace(std::move(*cached));
+      return table;
+    }
   }
   if (!platform::mayCacheFacts(identity)) return std::nullopt;
 
-  std::vector<PreviewEntry> table;
+  std::vector<PreviewEntry> all;
+  std::vector<RecordBytes> appointments;
   const bool read = scanRecords(file, file.settings.password,
                                 [&](std::int32_t number, std::int32_t, const AppointmentRecord* r) {
                                   if (r == nullptr || !announcesItself(*r)) return;
-                                  table.push_back({r->key, number, r->previewDays, r->previewInWorkingDays != 0});
+                                  all.push_back({r->key, number, r->previewDays, r->previewInWorkingDays != 0,
+                                                 static_cast<std::uint32_t>(appointments.size())});
+                                  appointments.push_back(encodeAppointment(*r));
                                 });
   if (!read) return std::nullopt;
-  std::sort(table.begin(), table.end(), inIndexOrder);
-  const std::vector<std::uint8_t> bytes = encode(table);
-  platform::storeCachedFacts(cacheKind, identity, bytes);
-  auto readMade = [&bytes](std::size_t at, std::span<std::uint8_t> b) {
-    if (at > bytes.size() || b.size() > bytes.size() - at) return false;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), b.size(), b.begin());
+  std::sort(all.begin(), all.end(), inIndexOrder);
+  table.made_ = encode(all, appointments);
+  platform::storeCachedFacts(cacheKind, identity, table.made_);
+  auto readMade = [&table](std::size_t at, std::span<std::uint8_t> b) {
+    if (at > table.made_.size() || b.size() > table.made_.size() - at) return false;
+    std::copy_n(table.made_.begin() + static_cast<std::ptrdiff_t>(at), b.size(), b.begin());
     return true;
   };
-  return decode(bytes.size(), readMade, fileLength(file.data), firstDay, lastDay);
+  auto entries = decode(table.made_.size(), readMade, fileLength(file.data), firstDay, lastDay);
+  if (!entries) return std::nullopt;
+  table.entries = std::move(*entries);
+  table.appointmentsAt_ = appointmentsAt(all.size());
+  return table;
 }
 
 }  // namespace storage

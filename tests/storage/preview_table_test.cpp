@@ -27,7 +27,16 @@ class PreviewTableTest : public AppointmentFileTest {
   std::optional<std::vector<PreviewEntry>> tableOfReader(std::int32_t firstDay = 1, std::int32_t lastDay = 9999999) {
     AppointmentFile reader;
     if (!openAppointmentFileForReading(reader, name, false)) return std::nullopt;
-    return previewTable(reader, firstDay, lastDay);
+    std::optional<PreviewTable> table = previewTable(reader, firstDay, lastDay);
+    if (!table) return std::nullopt;
+    // Each entry keeps its appointment as the file's reader hands it out.
+    for (const PreviewEntry& e : table->entries) {
+      AppointmentRecord kept, read;
+      EXPECT_TRUE(table->appointment(e, kept));
+      EXPECT_TRUE(readAppointment(reader, e.record, read));
+      EXPECT_EQ(kept, read) << e.record;
+    }
+    return table->entries;
   }
   std::size_t cacheEntries() const {
     const fs::path dir = drive.host("cache") + "/molvenda";
