@@ -376,17 +376,26 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& 
   if (!root) return dosInvalidDrive;
   std::string path = *root;
   const std::vector<std::string> parts = splitComponents(std::string_view(absolute).substr(3));
-  // The DOS names of the directories on the way: "C:", "C:\TMP", "C:\TMP\TERMINE", ...
-  std::vector<std::string> directories{upperCase(absolute.substr(0, 2))};
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) directories.push_back(directories.back() + "\\" + upperCase(parts[i]));
+  // The DOS names of the directories on the way ("C:\TMP", "C:\TMP\TERMINE", ...) are
+  // the first ends[k] characters of one string.
+  std::string directories = upperCase(absolute.substr(0, 2));
+  std::vector<std::size_t> ends{directories.size()};
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    directories += '\\';
+    directories += upperCase(parts[i]);
+    ends.push_back(directories.size());
+  }
+  auto directoryName = [&](std::size_t k) { return directories.substr(0, ends[k]); };
   // A remembered directory is not looked at by itself: finding the next component in
   // it shows it is still there; only when that fails is it looked at (it may be gone).
   std::size_t first = 0;
   {
     ResolvedDirectories& resolved = resolvedDirectories();
     std::lock_guard lock(resolved.mutex);
-    for (std::size_t k = directories.size() - 1; k >= 1; --k) {
-      auto it = resolved.hostOf.find(directories[k]);
+    std::string key = directories;
+    for (std::size_t k = ends.size() - 1; k >= 1; --k) {
+      key.resize(ends[k]);
+      auto it = resolved.hostOf.find(key);
       if (it == resolved.hostOf.end()) continue;
       path = it->second;
       first = k;
@@ -419,7 +428,7 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& 
             ResolvedDirectories& resolved = resolvedDirectories();
             {
               std::lock_guard lock(resolved.mutex);
-              resolved.hostOf.erase(directories[first]);
+              resolved.hostOf.erase(directoryName(first));
             }
             return hostPathOf(dosName, hostPath, last);
           }
@@ -448,7 +457,7 @@ DosError hostPathOf(std::string_view dosName, std::string& hostPath, HostEntry& 
       if (directory && i + 1 < parts.size()) {
         ResolvedDirectories& resolved = resolvedDirectories();
         std::lock_guard lock(resolved.mutex);
-        resolved.hostOf[directories[i + 1]] = candidate;
+        resolved.hostOf[directoryName(i + 1)] = candidate;
       }
     }
     path = std::move(candidate);

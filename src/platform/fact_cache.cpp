@@ -159,22 +159,31 @@ CachedFacts::CachedFacts(CachedFacts&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
       sums_(std::move(other.sums_)),
-      block_(std::move(other.block_)),
-      loaded_(std::exchange(other.loaded_, static_cast<std::size_t>(-1))) {}
+      kept_(std::move(other.kept_)),
+      uses_(other.uses_) {}
 
 CachedFacts::~CachedFacts() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool CachedFacts::loadBlock(std::size_t block) {
-  if (block == loaded_) return true;
-  loaded_ = static_cast<std::size_t>(-1);
-  const std::size_t length = std::min(blockSize, size_ - block * blockSize);
-  block_.resize(length);
-  const std::uint64_t at = headerSize + sums_.size() * 8 + block * blockSize;
-  if (!readAllAt(fd_, at, block_.data(), length) || checksum(block_) != sums_[block]) return false;
-  loaded_ = block;
-  return true;
+const std::vector<std::uint8_t>* CachedFacts::block(std::size_t number) {
+  ++uses_;
+  Kept* oldest = &kept_[0];
+  for (Kept& k : kept_) {
+    if (k.block == number) {
+      k.used = uses_;
+      return &k.bytes;
+    }
+    if (k.used < oldest->used) oldest = &k;
+  }
+  const std::size_t length = std::min(blockSize, size_ - number * blockSize);
+  oldest->block = static_cast<std::size_t>(-1);
+  oldest->bytes.resize(length);
+  const std::uint64_t at = headerSize + sums_.size() * 8 + number * blockSize;
+  if (!readAllAt(fd_, at, oldest->bytes.data(), length) || checksum(oldest->bytes) != sums_[number]) return nullptr;
+  oldest->block = number;
+  oldest->used = uses_;
+  return &oldest->bytes;
 }
 
 bool CachedFacts::read(std::size_t offset, std::span<std::uint8_t> out) {
@@ -182,10 +191,11 @@ bool CachedFacts::read(std::size_t offset, std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const std::size_t at = offset + done;
-    if (!loadBlock(at / blockSize)) return false;
+    const std::vector<std::uint8_t>* b = block(at / blockSize);
+    if (b == nullptr) return false;
     const std::size_t within = at % blockSize;
-    const std::size_t n = std::min(out.size() - done, block_.size() - within);
-    std::memcpy(out.data() + done, block_.data() + within, n);
+    const std::size_t n = std::min(out.size() - done, b->size() - within);
+    std::memcpy(out.data() + done, b->data() + within, n);
     done += n;
   }
   return true;

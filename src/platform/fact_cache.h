@@ -14,6 +14,7 @@
 // entry is stored for it until it has been left alone that long.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -53,13 +54,21 @@ class CachedFacts {
  private:
   friend std::optional<CachedFacts> openCachedFacts(std::string_view kind, const FileIdentity& source);
   CachedFacts(int fd, std::size_t size, std::vector<std::uint64_t> sums);
-  bool loadBlock(std::size_t block);
+
+  // The blocks read last (a look-up goes back and forth between two parts of a table).
+  static constexpr std::size_t keptBlocks = 4;
+  struct Kept {
+    std::size_t block = static_cast<std::size_t>(-1);
+    std::vector<std::uint8_t> bytes;
+    unsigned used = 0;
+  };
+  const std::vector<std::uint8_t>* block(std::size_t number);
 
   int fd_ = -1;
   std::size_t size_ = 0;
   std::vector<std::uint64_t> sums_;
-  std::vector<std::uint8_t> block_;
-  std::size_t loaded_ = static_cast<std::size_t>(-1);
+  std::array<Kept, keptBlocks> kept_{};
+  unsigned uses_ = 0;
 };
 std::optional<CachedFacts> openCachedFacts(std::string_view kind, const FileIdentity& source);
 
