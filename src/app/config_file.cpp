@@ -55,9 +55,9 @@ ConfigFileText readConfigFileText(std::string_view fullName) {
       text.complete = false;  // given up: what was read so far stays
       break;
     }
-    if (got == 0) break;
     bytes.append(buffer, got);
     pos += got;
+    if (got < sizeof buffer) break;  // readAt reads on until the end of the file
   }
   file.close();
 

@@ -30,6 +30,7 @@ PageCache& cache() { return theCache; }
 
 void touch(int b) {
   auto& order = cache().order;
+  if (order.back() == b) return;  // already the most recent: a walk along one page
   auto it = std::find(order.begin(), order.end(), b);
   std::rotate(it, it + 1, order.end());
 }
