@@ -3,7 +3,8 @@
 # date (Tuesday, 10 March 2026): --today, --list, --holidays, --info, their exit codes
 # 0, 1 and 2, a damaged file, an unknown option, the output encoding, reading a file
 # the full-screen program has open, the cached table of appointments announced ahead,
-# and a password-protected file without a terminal and with one (typed without echo).
+# a password-protected file without a terminal and with one (typed without echo), and
+# that libical is loaded only when an iCalendar file is read.
 source "$MOLVENDA_E2E_LIB"
 
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
@@ -192,4 +193,12 @@ e2e_keys "ses" C-c
 code=$(e2e_wait_exit 10)
 [[ "$code" != 0 ]] || e2e_fail "Ctrl+C at the password prompt: exit code 0"
 grep -q " echo " "$E2E_TMP/stty_after" || e2e_fail "echo off after Ctrl+C: $(cat "$E2E_TMP/stty_after")"
+
+# libical (with ICU behind it) is loaded for an iCalendar file only, not at every start.
+loaded() { LD_DEBUG=files "$MOLVENDA_BIN" "$@" 2>&1 >/dev/null | grep -c "file=libical" || true; }
+[[ $(loaded --today PRIVAT) == 0 ]] || e2e_fail "libical loaded for --today"
+faketime "$when" "$MOLVENDA_BIN" --export PRIVAT AUSGABE.ICS >/dev/null || e2e_fail "no .ics export"
+[[ $(loaded --import LEER AUSGABE.ICS) != 0 ]] || e2e_fail "libical not loaded for an .ics import"
+batch --list LEER
+grep -q "Zahnarzt, 4 Werktage voraus" <<<"$out" || e2e_fail "the .ics import brought nothing: $out"
 e2e_finish
