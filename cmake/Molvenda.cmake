@@ -34,3 +34,25 @@ function(molvenda_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "MOLVENDA_PROGRAM_DIR=${MOLVENDA_PROGRAM_DIR}")
 endfunction()
+
+# molvenda_on_demand_libraries(SOURCE names...): gives SOURCE, a file forwarding the
+# functions of shared libraries loaded on first use (platform/library_on_demand.h), the
+# file name the dynamic loader knows each library lib<name> by (its SONAME, such as
+# libcairo.so.2) as MOLVENDA_LIB<NAME>_FILE.
+function(molvenda_on_demand_libraries source)
+  foreach(name ${ARGN})
+    find_library(MOLVENDA_LIB_${name} NAMES ${name})
+    set(soname "lib${name}.so")
+    if(MOLVENDA_LIB_${name} AND CMAKE_OBJDUMP)
+      execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${MOLVENDA_LIB_${name}} OUTPUT_VARIABLE dump ERROR_QUIET)
+      if(dump MATCHES "SONAME +([^ \n]+)")
+        set(soname "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+    if(soname STREQUAL "lib${name}.so")
+      message(WARNING "No SONAME found for lib${name}; it is loaded as ${soname}")
+    endif()
+    string(TOUPPER "${name}" upper)
+    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS "MOLVENDA_LIB${upper}_FILE=\"${soname}\"")
+  endforeach()
+endfunction()

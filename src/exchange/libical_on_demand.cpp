@@ -1,60 +1,14 @@
-// libical, loaded when an iCalendar file is first read or written, not at every start.
-//
-// Linked directly, libical brings ICU and a second C++ runtime into every process, and
-// the dynamic loader spends about four milliseconds binding them before main, at each
-// "molvenda --today" as much as at an import. Here each libical function the iCalendar
-// reader and writer use is defined with its own declaration from <libical/ical.h> (the
-// compiler checks every signature) and hands its call on to the library's function,
-// looked up once, on first use. A function the iCalendar code starts using without an
-// entry here shows as an undefined reference at link time.
-//
-// A library that cannot be loaded ends the program with a message instead of the
-// program not starting at all (the terminal is given back first).
+// libical, loaded when an iCalendar file is first read or written, not at every start:
+// linked directly, it brings ICU and a second C++ runtime into every process, about
+// four milliseconds of binding before main at each "molvenda --today" as much as at an
+// import (platform/library_on_demand.h).
 #include <libical/ical.h>
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-
+#include "platform/library_on_demand.h"
 #include "textui/backend/terminal_restore.h"
 
-namespace {
-
-constexpr const char* libraryName = MOLVENDA_LIBICAL_FILE;  // "libical.so.3"
-
-[[noreturn]] void missing(const char* what) {
-  textui::terminal_restore::restore();
-  std::fprintf(stderr, "molvenda: %s nicht ladbar (%s) - iCalendar-Dateien gehen nicht.\n", libraryName, what);
-  std::abort();
-}
-
-void* library() {
-  static void* handle = nullptr;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    handle = ::dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) missing(::dlerror());
-  });
-  return handle;
-}
-
-template <typename Function>
-Function resolved(const char* name) {
-  void* symbol = ::dlsym(library(), name);
-  if (symbol == nullptr) missing(name);
-  return reinterpret_cast<Function>(symbol);
-}
-
-}  // namespace
-
-// The function `name` with its parameters, calling the library's with `args`.
-#define MOLVENDA_ICAL(Result, name, params, args)                           \
-  extern "C" Result name params {                                           \
-    static const auto real = resolved<decltype(&name)>(#name);              \
-    return real args;                                                       \
-  }
+#define MOLVENDA_ICAL(Result, name, params, args) \
+  MOLVENDA_ON_DEMAND(MOLVENDA_LIBICAL_FILE, textui::terminal_restore::restore, Result, name, params, args)
 
 MOLVENDA_ICAL(char*, icalcomponent_as_ical_string_r, (icalcomponent * c), (c))
 MOLVENDA_ICAL(void, icalcomponent_free, (icalcomponent * c), (c))

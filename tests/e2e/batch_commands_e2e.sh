@@ -4,7 +4,7 @@
 # 0, 1 and 2, a damaged file, an unknown option, the output encoding, reading a file
 # the full-screen program has open, the cached table of appointments announced ahead,
 # a password-protected file without a terminal and with one (typed without echo), and
-# that libical is loaded only when an iCalendar file is read.
+# that libical and cairo are loaded only when an iCalendar file is read or a page drawn.
 source "$MOLVENDA_E2E_LIB"
 
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
@@ -194,11 +194,21 @@ code=$(e2e_wait_exit 10)
 [[ "$code" != 0 ]] || e2e_fail "Ctrl+C at the password prompt: exit code 0"
 grep -q " echo " "$E2E_TMP/stty_after" || e2e_fail "echo off after Ctrl+C: $(cat "$E2E_TMP/stty_after")"
 
-# libical (with ICU behind it) is loaded for an iCalendar file only, not at every start.
-loaded() { LD_DEBUG=files "$MOLVENDA_BIN" "$@" 2>&1 >/dev/null | grep -c "file=libical" || true; }
-[[ $(loaded --today PRIVAT) == 0 ]] || e2e_fail "libical loaded for --today"
+# libical (with ICU behind it) is loaded for an iCalendar file only, cairo and
+# fontconfig (with X11 and freetype) for drawing pages only, not at every start.
+loaded() {  # loaded LIBRARY ARGS...: how often the dynamic loader names the library
+  local library=$1
+  shift
+  LD_DEBUG=files "$MOLVENDA_BIN" "$@" 2>&1 >/dev/null | grep -c "file=$library" || true
+}
+for library in libical libcairo libfontconfig; do
+  [[ $(loaded $library --today PRIVAT) == 0 ]] || e2e_fail "$library loaded for --today"
+done
 faketime "$when" "$MOLVENDA_BIN" --export PRIVAT AUSGABE.ICS >/dev/null || e2e_fail "no .ics export"
-[[ $(loaded --import LEER AUSGABE.ICS) != 0 ]] || e2e_fail "libical not loaded for an .ics import"
+[[ $(loaded libical --import LEER AUSGABE.ICS) != 0 ]] || e2e_fail "libical not loaded for an .ics import"
+printf '\033@Seite eins\r\n\f\033@' >DRUCK.PRN  # ESC/P data: the driver's init and reset codes around a page
+[[ $(loaded libcairo --render DRUCK.PRN --out DRUCK.PDF) != 0 ]] || e2e_fail "cairo not loaded to draw a page"
+[[ $(head -c 5 DRUCK.PDF) == "%PDF-" ]] || e2e_fail "no PDF drawn"
 batch --list LEER
 grep -q "Zahnarzt, 4 Werktage voraus" <<<"$out" || e2e_fail "the .ics import brought nothing: $out"
 e2e_finish
