@@ -59,6 +59,10 @@ deb=$(tail -1 "$E2E_TMP/build.log")
 [[ "$(dpkg-deb -f "$deb" Package Version)" == "Package: molvenda
 Version: $MOLVENDA_VERSION" ]] || e2e_fail "control: $(dpkg-deb -f "$deb")"
 [[ "$(dpkg-deb -f "$deb" Depends)" == *"libc6 (>="* ]] || e2e_fail "dependencies not computed: $(dpkg-deb -f "$deb" Depends)"
+# The libraries loaded on first use are no link dependency; the package names them.
+for lib in libical3 libcairo2 libfontconfig1; do
+  [[ "$(dpkg-deb -f "$deb" Depends)" == *"$lib"* ]] || e2e_fail "$lib missing from: $(dpkg-deb -f "$deb" Depends)"
+done
 dpkg-deb -c "$deb" | awk '{print $6}' >"$E2E_TMP/contents"
 expected=(./usr/bin/molvenda ./usr/bin/formhlp ./usr/share/molvenda/DEUTSCH.CX3
   ./usr/share/molvenda/ENGLAND.CX3 ./usr/share/molvenda/MV4.HLQ ./usr/share/molvenda/MV4.HLP
@@ -91,6 +95,17 @@ out=$(HOME="$home" molvenda --version) || e2e_fail "--version failed"
 out=$(HOME="$home" molvenda --holidays DEUTSCH 2027) || e2e_fail "--holidays failed: $out"
 [[ "$(head -1 <<<"$out")" == "01.01.2027 * Neujahr" ]] || e2e_fail "--holidays: $out"
 grep -qxF "26.03.2027 * Karfreitag" <<<"$out" || e2e_fail "--holidays has no Good Friday: $out"
+# The installed program finds the libraries it loads on first use: a printer stream
+# drawn into a PDF, and an iCalendar file imported.
+printf '\033@Paket\r\n\014\033@' >"$home/job.prn"
+HOME="$home" molvenda --render "$home/job.prn" --driver ESCP.Q7P --out "$home/job.pdf" 2>"$E2E_TMP/render.err" ||
+  e2e_fail "--render: $(cat "$E2E_TMP/render.err")"
+[[ "$(head -c 5 "$home/job.pdf")" == "%PDF-" ]] || e2e_fail "no PDF drawn"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//DE\r\nBEGIN:VEVENT\r\nUID:1@t\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:Paket\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$home/in.ics"
+out=$(HOME="$home" molvenda --import "$home/ICAL.TQ7" "$home/in.ics" 2>&1) || e2e_fail "--import of an .ics: $out"
+out=$(HOME="$home" molvenda --list "$home/ICAL.TQ7" 2>&1) || e2e_fail "--list after the import: $out"
+[[ "$out" == *"Paket"* ]] || e2e_fail "the imported event is not listed: $out"
+rm -f "$home/job.prn" "$home/job.pdf" "$home/in.ics" "$home"/ICAL.*
 out=$(HOME="$home" LANG=C.UTF-8 formhlp) || e2e_fail "formhlp failed: $out"
 grep -qF "Willkommen bei Molvenda" <<<"$out" || e2e_fail "formhlp did not read the installed help: $(head -5 <<<"$out")"
 if command -v man >/dev/null; then
