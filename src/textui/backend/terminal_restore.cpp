@@ -156,7 +156,13 @@ bool arm(int inputFd, int outputFd, const termios& original, const termios& raw,
   std::memcpy(g_state.leave, leaveBytes.data(), leaveBytes.size());
   g_state.leaveLength = leaveBytes.size();
   install();
+  // A stop or a fatal signal between the enter bytes and the armed mark would find
+  // the terminal taken but not armed, and leave it raw: they wait until both are done.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
   reenterFromSignal();
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return true;
 }
 
