@@ -1,9 +1,6 @@
 #include "batch/exchange_session.h"
 
-#include <vector>
-
-#include "app/platform_hooks.h"
-#include "app/startup.h"
+#include "batch/batch_configuration.h"
 #include "appointments/loaded_files.h"
 #include "appointments/today_list.h"
 #include "calendar/gregorian_calendar.h"
@@ -12,17 +9,7 @@
 namespace batch {
 
 ExchangeSession::ExchangeSession(BatchContext& context, const BatchOptions& options) : context_(context) {
-  // MV4.CFG and the --config file with the calendars they load, as at a start.
-  app::StartupHooks startup;
-  startup.showError = [&context](std::string_view text) { context.output.message(text); };
-  addPlatformHooks(startup, context.places);
-  startup.loadCalendar = [&context](std::string_view name) { context.calendars.loadCalendarFile(name); };
-  startup.showCalendar = startup.loadCalendar;
-  app::AppConfig config;
-  std::vector<std::string> parameters;
-  if (!options.configFile.empty()) parameters.push_back("/c" + options.configFile);
-  app::runStartup(config, parameters, startup);
-
+  readConfiguration(context, options);  // MV4.CFG and the --config file with their calendars
   saved_ = appointments::appointmentHooks();
   appointments::appointmentHooks().calendars = &context.calendars;
   appointments::appointmentHooks().displayText = [&context](const appointments::Appointment& a) {
