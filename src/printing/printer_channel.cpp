@@ -43,8 +43,15 @@ bool PrinterChannel::openPrinterChannel(std::string_view name) {
   return true;
 }
 
+void PrinterChannel::openPrinterChannelInto(std::string& bytes) {
+  closePrinterChannel();
+  captured_ = &bytes;
+  capturedJobStart_ = bytes.size();
+}
+
 void PrinterChannel::closePrinterChannel() {
   device_.close();  // ends a job still running
+  captured_ = nullptr;
   mapping_ = DeviceMapping{};
   name_.clear();
   pdfOnly_ = rendering_ = pdfReady_ = false;
@@ -55,6 +62,7 @@ void PrinterChannel::closePrinterChannel() {
 void PrinterChannel::stopJob(JobState why) {
   jobState_ = why;
   device_.abandonJob();
+  if (captured_ != nullptr) captured_->resize(capturedJobStart_);
   jobStream_.clear();
 }
 
@@ -82,6 +90,10 @@ bool PrinterChannel::printText(std::string_view bytes) {
       tell(common::MessageKind::error, std::string("\x03" "Keine Druckausgabe mehr möglich!"_cp));
     }
     return false;
+  }
+  if (captured_ != nullptr) {
+    captured_->append(bytes);
+    return true;
   }
   if (rendering_) {
     if (!pdfReady_) {
@@ -133,6 +145,7 @@ void PrinterChannel::startJob() {
   if (jobState_ == JobState::running) finishJob();
   jobStream_.clear();
   pdfReady_ = false;
+  if (captured_ != nullptr) capturedJobStart_ = captured_->size();
   jobStarted_ = true;
   jobState_ = JobState::running;
   headJustPrinted = false;
@@ -161,6 +174,7 @@ bool PrinterChannel::finishJob() {
   const std::string stream = std::move(jobStream_);
   jobStream_.clear();
   if (state == JobState::failed || state == JobState::cancelled) return false;
+  if (captured_ != nullptr) return true;
   const bool printed = device_.inJob();
   platform::ProgramEnd end;
   device_.endJob(end);

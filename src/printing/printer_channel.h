@@ -54,9 +54,13 @@ class PrinterChannel {
   // Opens the channel on a port name ("LPT1" ... "COM4") or a DOS file name. True
   // when it can be written; on false the channel is closed.
   bool openPrinterChannel(std::string_view name);
+  // Opens the channel on memory instead of a port: the bytes of every job are
+  // appended to `bytes` (a job that fails or is cancelled is taken out again), for a
+  // caller that writes the printout out itself; the end of a job says nothing.
+  void openPrinterChannelInto(std::string& bytes);
   // Closes the channel (a job still running ends); errors are ignored.
   void closePrinterChannel();
-  bool isOpen() const { return device_.isOpen() || pdfOnly_; }
+  bool isOpen() const { return device_.isOpen() || pdfOnly_ || captured_ != nullptr; }
   // The name it is open on (empty when closed) and where that name goes.
   const std::string& name() const { return name_; }
   const DeviceMapping& mapping() const { return mapping_; }
@@ -111,6 +115,8 @@ class PrinterChannel {
   bool rendering_ = false;    // the jobs are drawn into PDF files
   bool pdfReady_ = false;     // the directory was found writable in this job
   std::string jobStream_;     // the bytes of the job, to be drawn at its end
+  std::string* captured_ = nullptr;  // openPrinterChannelInto: where the bytes go
+  std::size_t capturedJobStart_ = 0;
 };
 
 }  // namespace printing

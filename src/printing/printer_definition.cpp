@@ -95,29 +95,35 @@ bool changePrinterPort(Printer& printer, const std::string& name) {
   return false;
 }
 
-bool loadPrinterDefinition(Printer& printer, std::string_view name) {
+std::optional<PrintSettings> readPrinterDefinitionFile(std::string_view name) {
   std::string fileName = common::hasExtension(name) ? std::string(name) : std::string(name) + ".PDF";
   fileName = findPrinterFile(fileName, ".PDF");
   platform::DosFile file;
   if (common::withRetry(fileName, [&] { return file.open(fileName, platform::DosFile::Access::readOnly); }) !=
       platform::dosOk)
-    return false;
+    return std::nullopt;
   // One byte more than a definition holds tells a longer file from a whole one.
   std::vector<std::uint8_t> bytes(printerDefinitionSize + 1);
   std::size_t got = 0;
   if (common::withRetry(fileName, [&] { return file.readAt(0, bytes.data(), bytes.size(), &got); }) !=
       platform::dosOk)
-    return false;
+    return std::nullopt;
   file.close();
   bytes.resize(got);
   std::optional<DefinitionReading> reading = readPrinterDefinition(bytes);
   if (!reading) {
     tell(common::MessageKind::error, "Ungültige Definitionsdatei!"_cp);
-    return false;
+    return std::nullopt;
   }
+  return reading->settings;
+}
+
+bool loadPrinterDefinition(Printer& printer, std::string_view name) {
+  std::optional<PrintSettings> settings = readPrinterDefinitionFile(name);
+  if (!settings) return false;
   const std::string oldPort = printer.settings.portName;
   const std::string oldDriver = printer.settings.driverFileName;
-  printer.settings = reading->settings;
+  printer.settings = *std::move(settings);
   if (printer.settings.portName != oldPort) {
     const std::string newPort = printer.settings.portName;
     printer.settings.portName = oldPort;  // where the channel goes back to

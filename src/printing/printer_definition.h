@@ -44,9 +44,12 @@ bool loadDriverFile(Printer& printer, std::string_view name);
 // On success the name becomes the settings' port name.
 bool changePrinterPort(Printer& printer, const std::string& name);
 
-// Loads a definition file (".PDF" added to a name without extension): the file-error
-// dialog when it cannot be read, "Ungültige Definitionsdatei!" when it is not one;
-// then the settings are replaced, the channel moved to its port and its driver loaded
+// The settings of a definition file (".PDF" added to a name without extension, found
+// as findPrinterFile finds it): nothing after the file-error dialog when it cannot be
+// read, or after "Ungültige Definitionsdatei!" when it is not one.
+std::optional<PrintSettings> readPrinterDefinitionFile(std::string_view name);
+
+// Loads a definition file as readPrinterDefinitionFile reads it; then the settings are replaced, the channel moved to its port and its driver loaded
 // when they differ (a port that cannot be opened, a driver that cannot be loaded
 // leave the ones before in effect). True when the settings were read.
 bool loadPrinterDefinition(Printer& printer, std::string_view name);
