@@ -2,6 +2,7 @@
 // loaded calendars and the places files are looked for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ struct BatchContext {
 // default extension when it has none.
 void reportMissingFile(BatchContext& context, std::string_view name, std::string_view defaultExtension);
 
+// The calendar file named in options.file, looked for like one named with "/s",
+// loaded into the context with today as its current date; null after the message.
+calendar::CalendarDefinition* loadCalendar(BatchContext& context, const BatchOptions& options);
+
+// A year of the calendar typed as a parameter; nothing after "Ungültiger Parameter!
+// (<text>)" for anything else, a year the calendar does not cover too.
+std::optional<int> yearParameter(BatchContext& context, const calendar::CalendarDefinition& calendar,
+                                 const std::string& text);
+
 int runTodayCommand(BatchContext& context, const BatchOptions& options);
 int runListCommand(BatchContext& context, const BatchOptions& options);
 int runHolidaysCommand(BatchContext& context, const BatchOptions& options);
@@ -32,5 +42,8 @@ int runInfoCommand(BatchContext& context, const BatchOptions& options);
 int runImportCommand(BatchContext& context, const BatchOptions& options);
 int runExportCommand(BatchContext& context, const BatchOptions& options);
 int runRenderCommand(BatchContext& context, const BatchOptions& options);
+int runPrintYearCommand(BatchContext& context, const BatchOptions& options);
+int runPrintDaysCommand(BatchContext& context, const BatchOptions& options);
+int runPrintListCommand(BatchContext& context, const BatchOptions& options);
 
 }  // namespace batch

@@ -71,6 +71,9 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
     case BatchCommand::importFile: code = runImportCommand(context, options); break;
     case BatchCommand::exportFile: code = runExportCommand(context, options); break;
     case BatchCommand::render: code = runRenderCommand(context, options); break;
+    case BatchCommand::printYear: code = runPrintYearCommand(context, options); break;
+    case BatchCommand::printDays: code = runPrintDaysCommand(context, options); break;
+    case BatchCommand::printList: code = runPrintListCommand(context, options); break;
     default: break;
   }
   return finish(output, code);

@@ -21,14 +21,15 @@ constexpr CommandName commandNames[] = {
     {"--today", BatchCommand::today},     {"--list", BatchCommand::list},
     {"--holidays", BatchCommand::holidays}, {"--info", BatchCommand::info},
     {"--import", BatchCommand::importFile}, {"--export", BatchCommand::exportFile},
-    {"--render", BatchCommand::render},     {"--version", BatchCommand::version},
-    {"--help", BatchCommand::help},
+    {"--render", BatchCommand::render},     {"--print-year", BatchCommand::printYear},
+    {"--print-days", BatchCommand::printDays}, {"--print-list", BatchCommand::printList},
+    {"--version", BatchCommand::version},   {"--help", BatchCommand::help},
 };
 
-bool takesFile(BatchCommand c) {
-  return c == BatchCommand::today || c == BatchCommand::list || c == BatchCommand::holidays ||
-         c == BatchCommand::info || c == BatchCommand::importFile || c == BatchCommand::exportFile ||
-         c == BatchCommand::render;
+bool takesFile(BatchCommand c) { return c != BatchCommand::version && c != BatchCommand::help; }
+
+bool prints(BatchCommand c) {
+  return c == BatchCommand::printYear || c == BatchCommand::printDays || c == BatchCommand::printList;
 }
 
 }  // namespace
@@ -56,12 +57,21 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
       return {std::nullopt, invalid(parameters[0])};
     o.otherFile = parameters[i++];
   }
-  // The optional year or date of --holidays and --info.
+  // The optional year or date of --holidays and --info, the year of --print-year.
   if ((o.command == BatchCommand::holidays || o.command == BatchCommand::info) && i < parameters.size() &&
       !parameters[i].starts_with("--"))
     o.yearOrDate = parameters[i++];
+  if (o.command == BatchCommand::printYear) {
+    if (i >= parameters.size() || parameters[i].empty() || parameters[i].starts_with("--"))
+      return {std::nullopt, invalid(parameters[0])};
+    o.yearOrDate = parameters[i++];
+  }
 
-  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list || exchange;
+  const bool printing = prints(o.command);
+  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list || exchange || printing;
+  const bool period = o.command == BatchCommand::list || exchange || o.command == BatchCommand::printDays ||
+                      o.command == BatchCommand::printList;
+  const bool search = o.command == BatchCommand::list || o.command == BatchCommand::printList;
   auto value = [&](std::string& out) {
     if (i + 1 >= parameters.size()) return false;
     out = parameters[i + 1];
@@ -81,23 +91,25 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
     } else if (o.command == BatchCommand::today && p == "--past") {
       o.past = true;
       ++i;
-    } else if ((o.command == BatchCommand::list || exchange) && (p == "--from" || p == "--to")) {
+    } else if (period && (p == "--from" || p == "--to")) {
       if (!value(p == "--from" ? o.from : o.to)) return {std::nullopt, invalid(p)};
-    } else if (o.command == BatchCommand::list && p == "--text") {
+    } else if (search && p == "--text") {
       if (!value(v)) return {std::nullopt, invalid(p)};
       o.text = v;
     } else if (o.command == BatchCommand::exportFile && p == "--format") {
       if (!value(o.format) || !(o.format == "tq7" || o.format == "txt" || o.format == "dbf" || o.format == "ics"))
         return {std::nullopt, invalid(p)};
-    } else if (o.command == BatchCommand::list && p == "--case") {
+    } else if (search && p == "--case") {
       o.caseSensitive = true;
       ++i;
     } else if (o.command == BatchCommand::list && p == "--notes") {
       o.notes = true;
       ++i;
-    } else if (o.command == BatchCommand::render && (p == "--driver" || p == "--out")) {
+    } else if ((o.command == BatchCommand::render || printing) && (p == "--driver" || p == "--out")) {
       std::string& into = p == "--driver" ? o.driverFile : o.outFile;
       if (!value(into) || into.empty()) return {std::nullopt, invalid(p)};
+    } else if (printing && p == "--definition") {
+      if (!value(o.definitionFile) || o.definitionFile.empty()) return {std::nullopt, invalid(p)};
     } else {
       return {std::nullopt, invalid(p)};
     }
@@ -135,6 +147,25 @@ std::string batchHelpText() {
       "      Druckdaten (etwa LPT1.PRN) als PDF-Datei zeichnen, gelesen mit den Codes\n"
       "      des Druckertreibers, der sie erzeugt hat (ohne Angabe: ESC/P, eingebaut);\n"
       "      Rückgabewert 0 gezeichnet, 1 leere Druckdaten, 2 Fehler\n"
+      "  molvenda --print-year <Kalenderdatei> <Jahr> [--definition <Druckerdefinition>]\n"
+      "                        [--driver <Druckertreiber>] [--out <Datei>] [--config <Datei>]\n"
+      "      den Jahreskalender drucken (Drucken - Jahreskalender - Drucken)\n"
+      "  molvenda --print-days <Termindatei> [--from <Datum>] [--to <Datum>]\n"
+      "                        [--definition <Druckerdefinition>] [--driver <Druckertreiber>]\n"
+      "                        [--out <Datei>] [--config <Datei>]\n"
+      "      die Tagesübersicht drucken, ohne Angabe für den Zeitraum der Einstellungen\n"
+      "  molvenda --print-list <Termindatei> [--from <Datum>] [--to <Datum>]\n"
+      "                        [--text <Suchtext>] [--case] [--definition <Druckerdefinition>]\n"
+      "                        [--driver <Druckertreiber>] [--out <Datei>] [--config <Datei>]\n"
+      "      die Termine eines Zeitraums und/oder mit passendem Suchtext drucken, wie\n"
+      "      Drucken - Termine - Alle die Liste eines Fensters druckt\n"
+      "      Gedruckt wird mit den Einstellungen der Druckerdefinition (sonst der in\n"
+      "      MV4.CFG genannten, sonst den vorgegebenen) und dem Druckertreiber von\n"
+      "      --driver, sonst dem der Druckerdefinition, sonst dem eingebauten (ESC/P).\n"
+      "      Mit --out gehen die Druckdaten in die Datei, bei einem Namen auf .pdf als\n"
+      "      PDF gezeichnet, bei - auf die Standardausgabe; ohne --out an den Anschluß\n"
+      "      der Einstellungen (LPT1). Lesbar im Terminal: --driver TEXT --out -\n"
+      "      Rückgabewert 0 gedruckt, 1 keine Termine, 2 Fehler\n"
       "  molvenda --version      Programmversion\n"
       "  molvenda --help         Diesen Text anzeigen\n"
       "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"

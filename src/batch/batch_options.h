@@ -3,7 +3,11 @@
 // [--notes] [--config FILE]", "--holidays CALENDAR [YEAR]", "--info CALENDAR [DATE]",
 // "--import FILE SOURCE [--from DATE] [--to DATE] [--config FILE]", "--export FILE
 // TARGET [--from DATE] [--to DATE] [--format tq7|txt|dbf|ics] [--config FILE]",
-// "--render STREAM [--driver FILE] --out FILE.pdf", "--version", "--help".
+// "--render STREAM [--driver FILE] --out FILE.pdf", "--print-year CALENDAR YEAR",
+// "--print-days FILE [--from DATE] [--to DATE]", "--print-list FILE [--from DATE]
+// [--to DATE] [--text PATTERN] [--case]" (each print command also with
+// [--definition FILE] [--driver FILE] [--out FILE|-] [--config FILE]),
+// "--version", "--help".
 // Parameters are CP437.
 #pragma once
 
@@ -14,7 +18,9 @@
 
 namespace batch {
 
-enum class BatchCommand { today, list, holidays, info, importFile, exportFile, render, version, help };
+enum class BatchCommand {
+  today, list, holidays, info, importFile, exportFile, render, printYear, printDays, printList, version, help
+};
 
 struct BatchOptions {
   BatchCommand command = BatchCommand::help;
@@ -26,11 +32,12 @@ struct BatchOptions {
   std::optional<std::string> text;
   bool caseSensitive = false;
   bool notes = false;      // --list --notes: each appointment's note below it
-  std::string yearOrDate;  // --holidays YEAR, --info DATE; empty: today's
+  std::string yearOrDate;  // --holidays YEAR, --info DATE (empty: today's), --print-year YEAR
   std::string otherFile;   // --import SOURCE, --export TARGET
   std::string format;      // --export --format
   std::string driverFile;  // --driver: a printer driver file (.Q7P)
-  std::string outFile;     // --out
+  std::string definitionFile;  // --definition: a printer definition file (.PDF)
+  std::string outFile;     // --out; "-" standard output
 };
 
 struct BatchParse {

@@ -24,6 +24,8 @@ void BatchOutput::line(std::string_view cp437) {
   std::fwrite(text.data(), 1, text.size(), out_);
 }
 
+void BatchOutput::write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out_); }
+
 void BatchOutput::message(std::string_view cp437) {
   std::string text = encoded(plainMessageText(cp437));
   while (!text.empty() && text.back() == '\n') text.pop_back();

@@ -14,6 +14,8 @@ class BatchOutput {
 
   // One line of output; the line end is added.
   void line(std::string_view cp437);
+  // Bytes as they are, without a line end or any conversion (a printout).
+  void write(std::string_view bytes);
   // A message of the program (a message box's text): hot-key marks and centring
   // characters are dropped, its line breaks become line ends.
   void message(std::string_view cp437);

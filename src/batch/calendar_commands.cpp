@@ -1,4 +1,5 @@
-// --holidays and --info: a calendar file, looked for like one named with "/s".
+// --holidays and --info: a calendar file, looked for like one named with "/s"; the
+// calendar file of --print-year is found the same way.
 #include <charconv>
 #include <string>
 #include <vector>
@@ -11,9 +12,6 @@
 
 namespace batch {
 
-namespace {
-
-// The calendar named in the options, loaded, with today as its current date.
 calendar::CalendarDefinition* loadCalendar(BatchContext& context, const BatchOptions& options) {
   std::string found = app::searchOptionFile(options.file, ".CX3", context.places);
   if (found.empty()) {
@@ -26,6 +24,19 @@ calendar::CalendarDefinition* loadCalendar(BatchContext& context, const BatchOpt
   cal->setCurrentDate(now.day, now.month, now.year);
   return cal;
 }
+
+std::optional<int> yearParameter(BatchContext& context, const calendar::CalendarDefinition& calendar,
+                                 const std::string& text) {
+  int year = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
+  if (error != std::errc() || end != text.data() + text.size() || !calendar.isValidYear(year)) {
+    context.output.message(std::string("Ungültiger Parameter! ("_cp) + text + ")");
+    return std::nullopt;
+  }
+  return year;
+}
+
+namespace {
 
 std::string twoDigits(int n) {
   std::string s = std::to_string(n);
@@ -40,12 +51,9 @@ int runHolidaysCommand(BatchContext& context, const BatchOptions& options) {
   int day = 0, month = 0, year = 0;
   cal->getCurrentDate(day, month, year);
   if (!options.yearOrDate.empty()) {
-    const std::string& y = options.yearOrDate;
-    auto [end, error] = std::from_chars(y.data(), y.data() + y.size(), year);
-    if (error != std::errc() || end != y.data() + y.size() || !cal->isValidYear(year)) {
-      context.output.message(std::string("Ungültiger Parameter! ("_cp) + y + ")");
-      return batchFailed;
-    }
+    const std::optional<int> given = yearParameter(context, *cal, options.yearOrDate);
+    if (!given) return batchFailed;
+    year = *given;
   }
   const auto& rules = cal->holidayRules();
   int listed = 0;
