@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "batch/appointment_files.h"
 #include "batch/batch_run.h"
 #include "appointments/appointment.h"
 #include "appointments/appointment_store.h"
@@ -30,19 +31,10 @@ namespace batch {
 namespace {
 
 using testing::day;
+using testing::Entry;
+using testing::makeAppointmentFile;
 using testing::Strings;
 using Outcome = testing::BatchRun;
-
-struct Entry {
-  calendar::DayNumber date;
-  int hour;  // -1: no time
-  int minute;
-  std::string text;  // UTF-8
-  int previewDays = 0;
-  bool inWorkingDays = false;
-  std::optional<recurrence::RecurrenceRule> recurrence = std::nullopt;
-};
-
 
 const std::string germanCalendar = "LADEKALENDER=DEUTSCH\r\n";
 
@@ -56,24 +48,7 @@ class BatchModeTest : public ::testing::Test {
   }
   // Creates the appointment file in the current directory, stored directly.
   void makeFile(const std::string& base, const std::vector<Entry>& entries, const std::string& password = {}) {
-    storage::AppointmentFile file;
-    ASSERT_TRUE(storage::openAppointmentFile(file, drive.dos(base + ".TQ7"), false, false));
-    ASSERT_TRUE(storage::ensureFilesOpen(file));
-    for (const Entry& e : entries) {
-      appointments::Appointment a = appointments::newAppointment(&file);
-      a.record.key = {6, e.date, static_cast<std::uint8_t>(e.hour), static_cast<std::uint8_t>(e.minute)};
-      if (e.hour < 0) a.record.key.hour = a.record.key.minute = storage::noTime;
-      a.record.text = platform::utf8ToCp437(e.text);
-      a.record.previewDays = static_cast<std::int16_t>(e.previewDays);
-      a.record.previewInWorkingDays = e.inWorkingDays ? 1 : 0;
-      if (e.recurrence) a.record.recurrence = e.recurrence->bytes();
-      a.editState = appointments::esKeyChanged;
-      ASSERT_TRUE(appointments::storeAppointment(a, file));
-    }
-    if (!password.empty()) {
-      ASSERT_TRUE(storage::changePassword(file, password));
-    }
-    storage::commitWithoutQuestion(file);
+    makeAppointmentFile(drive, base, entries, password);
   }
 
   void writeHostFile(const std::string& base, const std::string& text) {
