@@ -5,14 +5,6 @@
 # end of the job; pdfinfo reads it and its text has the months and the holidays. A
 # second job makes a second file. Unmapped, LPT1 keeps LPT1.PRN in the user's data
 # directory and draws the PDF beside it.
-#
-# The job printed is the year calendar; in a tree without its print job there is
-# nothing to print from the menus yet, and the test says so and counts as skipped.
-source_root=$(cd "$(dirname "$MOLVENDA_E2E_LIB")/../.." && pwd)
-if [[ ! -f "$source_root/src/printing/year_calendar_job.h" ]]; then
-  echo "SKIP: the year calendar cannot be printed from the menus in this tree"
-  exit 77
-fi
 source "$MOLVENDA_E2E_LIB"
 
 when="2027-01-05 14:30:12"

@@ -243,14 +243,22 @@ TEST_F(RenderToPdf, AFullDiskLeavesNoHalfWrittenFile) {
   EXPECT_TRUE(filesIn(small.hostRoot()).empty());
 }
 
+// Root writes into every directory, so the drawing runs in a child that has given
+// up root; each failed check shows in its exit code.
 TEST_F(RenderToPdf, AUserWithoutWriteAccessGetsTheMessage) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into every directory";
-  std::filesystem::create_directory(path("nur-lesen"));
-  ::chmod(path("nur-lesen").c_str(), 0555);
-  const RenderResult r = renderStreamToPdf(framedTwoPageJob(), builtInDriver(), path("nur-lesen/jahr.pdf"), a4);
-  EXPECT_EQ(r.status, Status::cannotWrite);
-  EXPECT_THAT(r.message, HasSubstr("verweigert"));
-  EXPECT_TRUE(filesIn(path("nur-lesen")).empty());
+  ASSERT_EQ(::chmod(drive.hostRoot().c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(path("nur-lesen").c_str(), 0555), 0);
+  EXPECT_EXIT(
+      {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        const RenderResult r = renderStreamToPdf(framedTwoPageJob(), builtInDriver(), path("nur-lesen/jahr.pdf"), a4);
+        int failed = 0;
+        if (r.status != Status::cannotWrite) failed |= 1;
+        if (r.message.find("verweigert") == std::string::npos) failed |= 2;
+        if (!filesIn(path("nur-lesen")).empty()) failed |= 4;
+        ::_exit(failed);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderToPdf, IntoADirectoryANewFileNamedByTheTimeEveryJob) {
