@@ -431,10 +431,15 @@ TEST(PrintOptions, EachPrintCommandTakesItsOptions) {
 
 TEST(PrintOptions, TheHelpNamesThem) {
   const std::string help = platform::cp437ToUtf8(batchHelpText());
-  EXPECT_THAT(help, HasSubstr("molvenda --print-year <Kalenderdatei> <Jahr> [--definition <Druckerdefinition>]"));
-  EXPECT_THAT(help, HasSubstr("molvenda --print-days <Termindatei> [--from <Datum>] [--to <Datum>]"));
-  EXPECT_THAT(help, HasSubstr("molvenda --print-list <Termindatei> [--from <Datum>] [--to <Datum>]"));
-  EXPECT_THAT(help, HasSubstr("[--driver <Druckertreiber>] [--out <Datei>] [--config <Datei>]"));
+  EXPECT_THAT(help, HasSubstr("molvenda --print-year <Kalenderdatei> <Jahr> [--out <Datei>]\n"));
+  EXPECT_THAT(help, HasSubstr("molvenda --print-days <Termindatei> [--from <Datum>] [--to <Datum>]\n"));
+  EXPECT_THAT(help, HasSubstr("molvenda --print-list <Termindatei> [--from <Datum>] [--to <Datum>]\n"));
+  EXPECT_THAT(help, HasSubstr("[--definition <Druckerdefinition>]\n"));
+  EXPECT_THAT(help, HasSubstr("[--driver <Druckertreiber>] [--config <Datei>]\n"));
+  // Each line fits a terminal of 80 columns.
+  std::size_t start = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start))
+    EXPECT_LT(platform::utf8ToCp437(help.substr(start, end - start)).size(), 80u) << help.substr(start, end - start);
 }
 
 }  // namespace
