@@ -63,13 +63,10 @@ int runListCommand(BatchContext& context, const BatchOptions& options) {
   const calendar::DayNumber today = appointments::systemToday();
   AppointmentSession session(context, config, today);
 
-  const std::optional<Period> period = periodOfOptions(context, options, today, {0, appointments::openEndDay});
-  if (!period) return batchFailed;
-  std::unique_ptr<storage::AppointmentFile> reader;
-  storage::AppointmentFile* file = openAppointmentFile(context, options, &reader);
-  if (file == nullptr) return batchFailed;
+  const PeriodReading reading = openForPeriod(context, options, today, {0, appointments::openEndDay});
+  if (reading.file == nullptr) return batchFailed;
   appointments::AppointmentList list;
-  const bool whole = loadSearchList(list, *file, options, *period);
+  const bool whole = loadSearchList(list, *reading.file, options, reading.period);
   session.showDatesEvenWithoutCalendar();
   const bool notesRead = printList(context, list, options.notes);
   if (!whole || !notesRead) return batchFailed;

@@ -68,6 +68,17 @@ std::optional<Period> periodOfOptions(BatchContext& context, const BatchOptions&
   return period;
 }
 
+PeriodReading openForPeriod(BatchContext& context, const BatchOptions& options, calendar::DayNumber today,
+                            const Period& otherwise) {
+  PeriodReading reading;
+  const std::optional<Period> period = periodOfOptions(context, options, today, otherwise);
+  if (!period) return reading;
+  reading.period = *period;
+  std::unique_ptr<storage::AppointmentFile> reader;
+  if (openAppointmentFile(context, options, &reader) != nullptr) reading.file = std::move(reader);
+  return reading;
+}
+
 bool loadSearchList(appointments::AppointmentList& list, storage::AppointmentFile& file, const BatchOptions& options,
                     const Period& period) {
   list.file = &file;

@@ -54,6 +54,15 @@ struct Period {
 std::optional<Period> periodOfOptions(BatchContext& context, const BatchOptions& options, calendar::DayNumber today,
                                       const Period& otherwise);
 
+// The appointment file of options.file opened for reading and the period of --from
+// and --to (each `otherwise` when not given); `file` is null after the message.
+struct PeriodReading {
+  Period period;
+  std::unique_ptr<storage::AppointmentFile> file;
+};
+PeriodReading openForPeriod(BatchContext& context, const BatchOptions& options, calendar::DayNumber today,
+                            const Period& otherwise);
+
 // The appointments of the period in `file` and, with --text, only those whose text
 // matches (--case: in the case typed), as the list window's search loads them. False
 // when the file could not be read whole (it was reported).

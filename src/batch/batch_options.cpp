@@ -68,7 +68,8 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
   }
 
   const bool printing = prints(o.command);
-  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list || exchange || printing;
+  const bool appointments =
+      o.command == BatchCommand::today || o.command == BatchCommand::list || exchange || printing;
   const bool period = o.command == BatchCommand::list || exchange || o.command == BatchCommand::printDays ||
                       o.command == BatchCommand::printList;
   const bool search = o.command == BatchCommand::list || o.command == BatchCommand::printList;

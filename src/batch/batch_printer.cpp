@@ -77,7 +77,8 @@ int BatchPrinter::writeOut() {
   if (platform::DosError e = platform::hostPathOf(name, pdf); e != platform::dosOk) return cannot(e);
   printing::render::RenderOptions drawing;
   drawing.checkStream = false;  // the job's own stream: an arrow in a text is no code
-  const printing::render::RenderResult r = printing::render::renderStreamToPdf(captured_, printer.driver, pdf, drawing);
+  const printing::render::RenderResult r =
+      printing::render::renderStreamToPdf(captured_, printer.driver, pdf, drawing);
   using Status = printing::render::RenderResult::Status;
   if (r.status == Status::rendered) return batchListed;
   context_.output.message(r.message);

@@ -30,9 +30,43 @@ bool calendarLoaded(BatchContext& context, calendar::DayNumber today) {
     return true;
   }
   context.output.message("Kein Kalender geladen!"_cp);
-  context.output.message("Einen Kalender lädt LadeKalender=<Kalenderdatei> in MV4.CFG oder in der Datei von --config."_cp);
+  context.output.message(
+      "Einen Kalender lädt LadeKalender=<Kalenderdatei> in MV4.CFG oder in der Datei von --config."_cp);
   return false;
 }
+
+// What the daily overview and the list print from: the configuration with its
+// calendars, the appointment logic pointing into the command, a main calendar, the
+// printer, and the appointment file with the period of --from and --to.
+class AppointmentPrintout {
+ public:
+  AppointmentPrintout(BatchContext& context, const BatchOptions& options)
+      : context_(context), options_(options), config_(readConfiguration(context, options)),
+        today_(appointments::systemToday()), session_(context, config_, today_), printer(context, options) {}
+
+  // False after the message. Without --from and --to the period is the one of the
+  // settings (the daily overview's) or every day.
+  bool prepare(bool periodOfTheSettings) {
+    if (!calendarLoaded(context_, today_) || !printer.prepare(config_)) return false;
+    const printing::PrintSettings& settings = printer.printer.settings;
+    const Period otherwise = periodOfTheSettings ? Period{settings.overviewFrom, settings.overviewTo}
+                                                 : Period{0, appointments::openEndDay};
+    reading = openForPeriod(context_, options_, today_, otherwise);
+    return reading.file != nullptr;
+  }
+  calendar::DayNumber today() const { return today_; }
+
+ private:
+  BatchContext& context_;
+  const BatchOptions& options_;
+  const app::AppConfig config_;
+  const calendar::DayNumber today_;
+  AppointmentSession session_;
+
+ public:
+  BatchPrinter printer;
+  PeriodReading reading;
+};
 
 }  // namespace
 
@@ -49,49 +83,27 @@ int runPrintYearCommand(BatchContext& context, const BatchOptions& options) {
 }
 
 int runPrintDaysCommand(BatchContext& context, const BatchOptions& options) {
-  const app::AppConfig config = readConfiguration(context, options);
-  const calendar::DayNumber today = appointments::systemToday();
-  AppointmentSession session(context, config, today);
-  if (!calendarLoaded(context, today)) return batchFailed;
-  BatchPrinter printer(context, options);
-  if (!printer.prepare(config)) return batchFailed;
-  // Without --from and --to, the period of the settings.
-  const printing::PrintSettings& settings = printer.printer.settings;
-  const std::optional<Period> period = periodOfOptions(context, options, today, {settings.overviewFrom, settings.overviewTo});
-  if (!period) return batchFailed;
-  std::unique_ptr<storage::AppointmentFile> reader;
-  storage::AppointmentFile* file = openAppointmentFile(context, options, &reader);
-  if (file == nullptr) return batchFailed;
-
-  printing::OverviewPeriod days{period->from, period->to};
+  AppointmentPrintout job(context, options);
+  if (!job.prepare(true)) return batchFailed;
+  printing::OverviewPeriod days{job.reading.period.from, job.reading.period.to};
   printing::OverviewOptions overview;
-  overview.today = today;
-  const printing::OverviewResult r =
-      printing::printDailyOverview(printer.printer, settings, context.calendars, {file}, days, overview);
-  return printer.finish(r == printing::OverviewResult::printed);
+  overview.today = job.today();
+  const printing::OverviewResult r = printing::printDailyOverview(
+      job.printer.printer, job.printer.printer.settings, context.calendars, {job.reading.file.get()}, days, overview);
+  return job.printer.finish(r == printing::OverviewResult::printed);
 }
 
 int runPrintListCommand(BatchContext& context, const BatchOptions& options) {
-  const app::AppConfig config = readConfiguration(context, options);
-  const calendar::DayNumber today = appointments::systemToday();
-  AppointmentSession session(context, config, today);
-  if (!calendarLoaded(context, today)) return batchFailed;
-  BatchPrinter printer(context, options);
-  if (!printer.prepare(config)) return batchFailed;
-  const std::optional<Period> period = periodOfOptions(context, options, today, {0, appointments::openEndDay});
-  if (!period) return batchFailed;
-  std::unique_ptr<storage::AppointmentFile> reader;
-  storage::AppointmentFile* file = openAppointmentFile(context, options, &reader);
-  if (file == nullptr) return batchFailed;
-
+  AppointmentPrintout job(context, options);
+  if (!job.prepare(false)) return batchFailed;
   appointments::AppointmentList list;
-  if (!loadSearchList(list, *file, options, *period)) return batchFailed;
+  if (!loadSearchList(list, *job.reading.file, options, job.reading.period)) return batchFailed;
   if (list.empty()) {
     context.output.message("Keine Termine gefunden!"_cp);
     return batchNothing;
   }
-  return printer.finish(
-      printing::printAppointmentList(printer.printer, context.calendars, list, true, printer.printer.settings));
+  return job.printer.finish(
+      printing::printAppointmentList(job.printer.printer, context.calendars, list, true, job.printer.printer.settings));
 }
 
 }  // namespace batch

@@ -49,9 +49,10 @@ bool changePrinterPort(Printer& printer, const std::string& name);
 // read, or after "Ungültige Definitionsdatei!" when it is not one.
 std::optional<PrintSettings> readPrinterDefinitionFile(std::string_view name);
 
-// Loads a definition file as readPrinterDefinitionFile reads it; then the settings are replaced, the channel moved to its port and its driver loaded
-// when they differ (a port that cannot be opened, a driver that cannot be loaded
-// leave the ones before in effect). True when the settings were read.
+// Loads a definition file as readPrinterDefinitionFile reads it; then the settings
+// are replaced, the channel moved to its port and its driver loaded when they differ
+// (a port that cannot be opened, a driver that cannot be loaded leave the ones before
+// in effect). True when the settings were read.
 bool loadPrinterDefinition(Printer& printer, std::string_view name);
 
 // Writes the settings into a definition file (the name complete, with extension),

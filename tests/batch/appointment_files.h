@@ -34,6 +34,8 @@ struct Entry {
 // BASE.TQ7 on the drive with the entries (and the password, when one is given).
 inline void makeAppointmentFile(const support::TempDrive& drive, const std::string& base,
                                 const std::vector<Entry>& entries, const std::string& password = {}) {
+  storage::initStorage();
+  storage::setCurrentSettings(storage::initialSettings());
   storage::AppointmentFile file;
   ASSERT_TRUE(storage::openAppointmentFile(file, drive.dos(base + ".TQ7"), false, false));
   ASSERT_TRUE(storage::ensureFilesOpen(file));
@@ -52,6 +54,7 @@ inline void makeAppointmentFile(const support::TempDrive& drive, const std::stri
   if (!password.empty()) {
     ASSERT_TRUE(storage::changePassword(file, password));
   }
+  file.changed = true;
   storage::commitWithoutQuestion(file);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "batch/appointment_files.h"
 #include "batch/batch_mode.h"
 #include "batch/batch_run.h"
 #include "app/platform_hooks.h"
@@ -41,12 +42,7 @@ class BatchTodayWindowTest : public testing::AppFixture {
   support::ScopedEnv cache{"XDG_CACHE_HOME", work.host("cache")};
   platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
 
-  void makeFile(const std::string& dosName) {
-    storage::initStorage();
-    storage::setCurrentSettings(storage::initialSettings());
-    storage::AppointmentFile file;
-    ASSERT_TRUE(storage::openAppointmentFile(file, work.dos(dosName), false, false));
-    ASSERT_TRUE(storage::ensureFilesOpen(file));
+  void makeFile(const std::string& base) {
     recurrence::RecurrenceRule weekly;
     weekly.calendarLetter = 'G';
     weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
@@ -54,40 +50,20 @@ class BatchTodayWindowTest : public testing::AppFixture {
     weekly.p2 = 3;  // Thursday
     weekly.count = -1;
     weekly.startDay = day(11, 9, 2025);
-    struct Entry {
-      calendar::DayNumber date;
-      int hour, minute;
-      const char* text;
-      int preview;
-      bool working;
-      bool recurs;
-    };
-    const Entry entries[] = {
-        {day(2, 10, 2025), 14, 30, "Zahnarzt am %DWT", 0, false, false},
-        {day(2, 10, 2025), -1, 0, "Müll rausstellen am %DT.", 0, false, false},
-        {day(2, 10, 2025), 8, 0, "Früh", 0, false, false},
-        {day(1, 10, 2025), 8, 0, "Gestern", 0, false, false},
-        {day(3, 10, 2025), 10, 0, "Feiertag, global angekündigt", 0, false, false},
-        {day(4, 10, 2025), 10, 0, "Samstag mit zwei Tagen", 2, false, false},
-        {day(5, 10, 2025), 10, 0, "Sonntag mit zwei Tagen", 2, false, false},
-        {day(6, 10, 2025), 9, 15, "Montag, ein Werktag", 1, true, false},
-        {day(7, 10, 2025), 9, 15, "Dienstag, ein Werktag", 1, true, false},
-        {day(20, 11, 2025), -1, 0, "Weit weg", 30, true, false},
-        {day(11, 9, 2025), 18, 0, "Chor (Serie)", 0, false, true},
-    };
-    for (const Entry& e : entries) {
-      appointments::Appointment a = appointments::newAppointment(&file);
-      a.record.key = {6, e.date, static_cast<std::uint8_t>(e.hour), static_cast<std::uint8_t>(e.minute)};
-      if (e.hour < 0) a.record.key.hour = a.record.key.minute = storage::noTime;
-      a.record.text = platform::utf8ToCp437(e.text);
-      a.record.previewDays = static_cast<std::int16_t>(e.preview);
-      a.record.previewInWorkingDays = e.working ? 1 : 0;
-      if (e.recurs) a.record.recurrence = weekly.bytes();
-      a.editState = appointments::esKeyChanged;
-      ASSERT_TRUE(appointments::storeAppointment(a, file));
-    }
-    file.changed = true;
-    storage::commitWithoutQuestion(file);
+    batch::testing::makeAppointmentFile(work, base,
+                                        {
+                                            {day(2, 10, 2025), 14, 30, "Zahnarzt am %DWT"},
+                                            {day(2, 10, 2025), -1, 0, "Müll rausstellen am %DT."},
+                                            {day(2, 10, 2025), 8, 0, "Früh"},
+                                            {day(1, 10, 2025), 8, 0, "Gestern"},
+                                            {day(3, 10, 2025), 10, 0, "Feiertag, global angekündigt"},
+                                            {day(4, 10, 2025), 10, 0, "Samstag mit zwei Tagen", 2},
+                                            {day(5, 10, 2025), 10, 0, "Sonntag mit zwei Tagen", 2},
+                                            {day(6, 10, 2025), 9, 15, "Montag, ein Werktag", 1, true},
+                                            {day(7, 10, 2025), 9, 15, "Dienstag, ein Werktag", 1, true},
+                                            {day(20, 11, 2025), -1, 0, "Weit weg", 30, true},
+                                            {day(11, 9, 2025), 18, 0, "Chor (Serie)", 0, false, weekly},
+                                        });
   }
 
   // The lines of the window that "/hNAME" opens.
@@ -127,8 +103,8 @@ TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShows) {
   support::writeHostFile(work.host("MV4.CFG"),
                          "LadeKalender=DEUTSCH\r\nVoranzeige=1\r\nAutomatischUebertragen=1\r\n");
   // Two equal files, since the automatic transfer changes the one it reads.
-  makeFile("FENSTER.TQ7");
-  makeFile("STAPEL.TQ7");
+  makeFile("FENSTER");
+  makeFile("STAPEL");
   const Strings window = windowLines("FENSTER");
   const Strings batch = batchLines("STAPEL");
   EXPECT_EQ(batch, window);
@@ -144,7 +120,7 @@ TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShows) {
 // window reads every appointment of the coming weeks.
 TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShowsThroughTheTable) {
   support::writeHostFile(work.host("MV4.CFG"), "LadeKalender=DEUTSCH\r\nVoranzeige=1\r\n");
-  makeFile("PRIVAT.TQ7");
+  makeFile("PRIVAT");
   const Strings first = batchLines("PRIVAT");
   EXPECT_FALSE(std::filesystem::is_empty(work.host("cache") + "/molvenda"));
   const Strings second = batchLines("PRIVAT");

@@ -207,7 +207,8 @@ TEST_F(PrintCommands, TheDailyOverviewOfAPeriod) {
   settings.overviewFrom = day(6, 1, 2027);
   settings.overviewTo = day(7, 1, 2027);
   writeDefinition("TAGE.PDF", settings);
-  const testing::BatchRun saved = run({"--print-days", "PRIVAT", "--definition", "TAGE", "--driver", "TEXT", "--out", "-"});
+  const testing::BatchRun saved =
+      run({"--print-days", "PRIVAT", "--definition", "TAGE", "--driver", "TEXT", "--out", "-"});
   ASSERT_EQ(saved.code, 0) << saved.err;
   EXPECT_THAT(saved.out, HasSubstr("Zahnarzt Dr. Grün"));
   EXPECT_THAT(saved.out, HasSubstr("Zahnarzt, zweiter Termin"));
@@ -222,7 +223,8 @@ TEST_F(PrintCommands, TheDailyOverviewAsAPdfLooksAsStored) {
                                 {day(31, 1, 2027), -1, 0, "Geburtstag von Tante Käthe"},
                                 {day(1, 2, 2027), 18, 30, "Elternabend"},
                                 {day(2, 2, 2027), 7, 45, "Zug nach Hamburg"}});
-  const testing::BatchRun r = run({"--print-days", "MONAT", "--from", "30.1.2027", "--to", "2.2.2027", "--out", "tage.pdf"});
+  const testing::BatchRun r =
+      run({"--print-days", "MONAT", "--from", "30.1.2027", "--to", "2.2.2027", "--out", "tage.pdf"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(pdfInfo(drive.host("tage.pdf"), "Pages"), "2");
