@@ -85,12 +85,16 @@ int runPrintYearCommand(BatchContext& context, const BatchOptions& options) {
 int runPrintDaysCommand(BatchContext& context, const BatchOptions& options) {
   AppointmentPrintout job(context, options);
   if (!job.prepare(true)) return batchFailed;
-  printing::OverviewPeriod days{job.reading.period.from, job.reading.period.to};
   printing::OverviewOptions overview;
   overview.today = job.today();
-  const printing::OverviewResult r = printing::printDailyOverview(
-      job.printer.printer, job.printer.printer.settings, context.calendars, {job.reading.file.get()}, days, overview);
-  return job.printer.finish(r == printing::OverviewResult::printed);
+  // An index found at odds with the records is built anew and the job run once more;
+  // the failed job has taken back what it printed.
+  const bool printed = storage::readThroughSoundIndex(*job.reading.file, [&] {
+    printing::OverviewPeriod days{job.reading.period.from, job.reading.period.to};
+    return printing::printDailyOverview(job.printer.printer, job.printer.printer.settings, context.calendars,
+                                        {job.reading.file.get()}, days, overview) == printing::OverviewResult::printed;
+  });
+  return job.printer.finish(printed);
 }
 
 int runPrintListCommand(BatchContext& context, const BatchOptions& options) {
