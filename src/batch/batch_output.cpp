@@ -1,5 +1,7 @@
 #include "batch/batch_output.h"
 
+#include <unistd.h>
+
 #include "platform/cp437.h"
 
 namespace batch {
@@ -15,7 +17,16 @@ std::string plainMessageText(std::string_view cp437) {
 }
 
 std::string BatchOutput::encoded(std::string_view cp437) const {
-  return utf8_ ? platform::cp437ToUtf8(cp437) : std::string(cp437);
+  // Texts come from files others may have written (an imported calendar): a control
+  // byte in them must never reach a terminal as one (ESC would start a terminal
+  // command). In UTF-8 they show as the glyphs the program's screen shows; in code
+  // page 437 for a terminal as "?"; into a file or a pipe as they are.
+  if (utf8_) return platform::cp437ToUtf8(cp437, platform::ControlBytes::asGlyphs);
+  std::string text(cp437);
+  if (outIsTerminal_)
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text;
 }
 
 void BatchOutput::line(std::string_view cp437) {
@@ -24,10 +35,24 @@ void BatchOutput::line(std::string_view cp437) {
   std::fwrite(text.data(), 1, text.size(), out_);
 }
 
+bool BatchOutput::isTerminal(std::FILE* f) {
+  const int fd = f != nullptr ? ::fileno(f) : -1;
+  return fd >= 0 && ::isatty(fd) == 1;
+}
+
 void BatchOutput::write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out_); }
 
 void BatchOutput::message(std::string_view cp437) {
-  std::string text = encoded(plainMessageText(cp437));
+  // Each line of the message encoded by itself, so its line ends stay line ends.
+  const std::string plain = plainMessageText(cp437);
+  std::string text;
+  for (std::size_t start = 0; start <= plain.size();) {
+    std::size_t end = plain.find('\n', start);
+    if (end == std::string::npos) end = plain.size();
+    text += encoded(std::string_view(plain).substr(start, end - start));
+    if (end < plain.size()) text += '\n';
+    start = end + 1;
+  }
   while (!text.empty() && text.back() == '\n') text.pop_back();
   text += '\n';
   std::fflush(out_);

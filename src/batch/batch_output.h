@@ -1,5 +1,6 @@
 // Where the batch mode writes: lines of program text (CP437) to standard output and
-// messages to standard error, each converted to UTF-8 on a UTF-8 locale.
+// messages to standard error, each converted to UTF-8 on a UTF-8 locale. Control
+// bytes inside a text never reach a terminal as such.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +11,8 @@ namespace batch {
 
 class BatchOutput {
  public:
-  BatchOutput(std::FILE* out, std::FILE* err, bool utf8) : out_(out), err_(err), utf8_(utf8) {}
+  BatchOutput(std::FILE* out, std::FILE* err, bool utf8)
+      : out_(out), err_(err), utf8_(utf8), outIsTerminal_(isTerminal(out)) {}
 
   // One line of output; the line end is added.
   void line(std::string_view cp437);
@@ -26,10 +28,12 @@ class BatchOutput {
 
  private:
   std::string encoded(std::string_view cp437) const;
+  static bool isTerminal(std::FILE* f);
 
   std::FILE* out_;
   std::FILE* err_;
   bool utf8_;
+  bool outIsTerminal_;
 };
 
 // A message box's text as plain lines: "~" and the centring character 3 removed,

@@ -465,6 +465,21 @@ TEST_F(BatchModeTest, FilesAreFoundInThePerUserDataDirectory) {
 
 // ---- --list
 
+// A text with control bytes (an imported calendar may carry a terminal command)
+// never reaches the terminal as one: in UTF-8 they show as the screen's glyphs.
+TEST_F(BatchModeTest, ControlBytesOfATextNeverReachTheOutputAsControls) {
+  platform::ScopedClock clock(thursday);
+  makeFile("PRIVAT", {{day(2, 10, 2025), 9, 0, "Gefahr \x1b]0;x\x07\x1b[2J Ende"}});
+  Outcome r = run({"--list", "PRIVAT"});
+  EXPECT_EQ(r.code, 0);
+  ASSERT_EQ(r.lines().size(), 1u);
+  EXPECT_EQ(r.lines()[0], " 2.10. 2025, 09:00 Gefahr ←]0;x•←[2J Ende");
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  // In code page 437 into a file (not a terminal) the bytes stay as they are.
+  Outcome cp437 = run({"--list", "PRIVAT"}, false);
+  EXPECT_NE(cp437.out.find("\x1b[2J"), std::string::npos);
+}
+
 TEST_F(BatchModeTest, ListSelectsByPeriodAndPattern) {
   platform::ScopedClock clock(thursday);
   makeFile("PRIVAT", week());
