@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/fault_injection.h"
 #include "platform/upper_case.h"
 
 namespace platform {
@@ -24,6 +25,8 @@ DosError makeDirectory(std::string_view dosName) {
   std::string host;
   if (DosError e = hostPathOf(dosName, host); e != dosOk) return e;
   forgetResolvedDirectories();
+  if (const faults::Verdict v = faults::at(faults::Step::makeDirectory, dosName); v.error != 0) [[unlikely]]
+    return dosErrorOf(v.error, IoDirection::writing);
   if (::mkdir(host.c_str(), 0777) != 0) {
     if (errno == EEXIST) return dosAccessDenied;  // DOS says so for an existing name
     return errno == ENOENT ? dosPathNotFound : dosErrorOf(errno, IoDirection::writing);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/fault_injection.h"
 
 namespace platform {
 namespace {
@@ -50,7 +52,8 @@ DosError timeOfStat(const struct stat& st, FileTime& time) {
 DosFile::DosFile(DosFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       dosName_(std::move(other.dosName_)),
-      guardWrites_(std::exchange(other.guardWrites_, false)) {}
+      guardWrites_(std::exchange(other.guardWrites_, false)),
+      inMemory_(std::exchange(other.inMemory_, false)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
@@ -58,6 +61,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     dosName_ = std::move(other.dosName_);
     guardWrites_ = std::exchange(other.guardWrites_, false);
+    inMemory_ = std::exchange(other.inMemory_, false);
   }
   return *this;
 }
@@ -68,6 +72,9 @@ DosError DosFile::openWith(std::string_view dosName, int flags) {
   close();
   std::string host;
   if (DosError e = resolve(dosName, host); e != dosOk) return e;
+  if ((flags & O_CREAT) != 0)
+    if (const faults::Verdict v = faults::at(faults::Step::create, dosName); v.error != 0) [[unlikely]]
+      return dosErrorOf(v.error, IoDirection::writing);
   int fd = -1;
   if (DosError e = openHost(host, flags, fd); e != dosOk) return e;
   fd_ = fd;
@@ -95,6 +102,7 @@ DosError DosFile::createInMemory(std::string_view dosName) {
   }
   fd_ = fd;
   dosName_ = std::string(dosName);
+  inMemory_ = true;
   return dosOk;
 }
 
@@ -186,8 +194,23 @@ DosError writeAll(int fd, std::uint64_t pos, const void* buffer, std::size_t n) 
 
 }  // namespace
 
+namespace {
+
+// A write at a fault point that is told to fail: part of the bytes, then the error
+// (or the end of the process).
+DosError faultyWrite(int fd, std::uint64_t pos, const void* buffer, std::size_t n, const faults::Verdict& v) {
+  if (v.bytes > 0 && v.bytes < n) writeAll(fd, pos, buffer, v.bytes);
+  if (v.kill) faults::detail::killNow();
+  return v.error != 0 ? dosErrorOf(v.error, IoDirection::writing) : writeAll(fd, pos, buffer, n);
+}
+
+}  // namespace
+
 DosError DosFile::writeAt(std::uint64_t pos, const void* buffer, std::size_t n) {
   if (fd_ < 0) return dosInvalidHandle;
+  if (!inMemory_)
+    if (const faults::Verdict v = faults::at(faults::Step::write, dosName_, n); !v.acts()) [[unlikely]]
+      return faultyWrite(fd_, pos, buffer, n, v);
   if (!guardWrites_ || n == 0) return writeAll(fd_, pos, buffer, n);
   if (!lockRange(fd_, F_WRLCK, pos, n)) {
     guardWrites_ = false;
@@ -208,12 +231,18 @@ DosError DosFile::size(std::uint64_t& bytes) const {
 
 DosError DosFile::truncate(std::uint64_t bytes) {
   if (fd_ < 0) return dosInvalidHandle;
+  if (!inMemory_)
+    if (const faults::Verdict v = faults::at(faults::Step::truncate, dosName_); v.error != 0) [[unlikely]]
+      return dosErrorOf(v.error, IoDirection::writing);
   if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) return dosErrorOf(errno, IoDirection::writing);
   return dosOk;
 }
 
 DosError DosFile::flush() {
   if (fd_ < 0) return dosInvalidHandle;
+  if (!inMemory_)
+    if (const faults::Verdict v = faults::at(faults::Step::sync, dosName_); v.error != 0) [[unlikely]]
+      return dosErrorOf(v.error, IoDirection::writing);
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return dosErrorOf(errno, IoDirection::writing);
   return dosOk;
 }
@@ -239,6 +268,9 @@ DosError DosFile::identity(FileIdentity& identity) const {
 
 DosError DosFile::setTime(const FileTime& time) {
   if (fd_ < 0) return dosInvalidHandle;
+  if (!inMemory_)
+    if (const faults::Verdict v = faults::at(faults::Step::setTime, dosName_); v.error != 0) [[unlikely]]
+      return dosErrorOf(v.error, IoDirection::writing);
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
@@ -253,6 +285,7 @@ DosError DosFile::close() {
   int fd = std::exchange(fd_, -1);
   dosName_.clear();
   guardWrites_ = false;
+  inMemory_ = false;
   if (::close(fd) != 0 && errno != EINTR) return dosErrorOf(errno, IoDirection::writing);
   return dosOk;
 }
@@ -262,6 +295,8 @@ DosError deleteFile(std::string_view dosName) {
   if (DosError e = resolve(dosName, host); e != dosOk) return e;
   struct stat st {};
   if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dosAccessDenied;
+  if (const faults::Verdict v = faults::at(faults::Step::remove, dosName); v.error != 0) [[unlikely]]
+    return dosErrorOf(v.error, IoDirection::writing);
   if (::unlink(host.c_str()) != 0) return dosErrorOfPath(errno, host);
   return dosOk;
 }
@@ -278,7 +313,19 @@ DosError renameFile(std::string_view from, std::string_view to) {
   if (::lstat(hostTo.c_str(), &target) == 0 && !(target.st_dev == st.st_dev && target.st_ino == st.st_ino))
     return dosAccessDenied;
   forgetResolvedDirectories();  // a directory may be the one renamed
+  if (const faults::Verdict v = faults::at(faults::Step::rename, from, 0, to); v.error != 0) [[unlikely]]
+    return dosErrorOf(v.error, IoDirection::writing);
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) return dosErrorOfPath(errno, hostTo);
+  return dosOk;
+}
+
+DosError replaceFile(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  if (DosError e = resolve(from, hostFrom); e != dosOk) return e;
+  if (DosError e = resolve(to, hostTo); e != dosOk) return e;
+  if (const faults::Verdict v = faults::at(faults::Step::rename, from, 0, to); v.error != 0) [[unlikely]]
+    return dosErrorOf(v.error, IoDirection::writing);
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) return dosErrorOfPath(errno, hostTo, IoDirection::writing);
   return dosOk;
 }
 
@@ -298,6 +345,8 @@ DosError setFileTime(std::string_view dosName, const FileTime& time) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(time.seconds);
   times[1].tv_nsec = time.nanoseconds;
+  if (const faults::Verdict v = faults::at(faults::Step::setTime, dosName); v.error != 0) [[unlikely]]
+    return dosErrorOf(v.error, IoDirection::writing);
   if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) return dosErrorOfPath(errno, host, IoDirection::writing);
   return dosOk;
 }
@@ -360,21 +409,30 @@ DosError writeWholeFile(std::string_view dosName, const std::vector<std::uint8_t
   if (existed && ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0)
     return dosErrorOfPath(errno, host, IoDirection::writing);
   std::string temp = host + ".~mv";
+  if (const faults::Verdict v = faults::at(faults::Step::create, temp); v.error != 0) [[unlikely]]
+    return dosErrorOf(v.error, IoDirection::writing);
   int fd = -1;
   if (DosError e = openHost(temp, O_RDWR | O_CREAT | O_TRUNC, fd); e != dosOk) return e;
   if (existed) ::fchmod(fd, old.st_mode & 07777);
   DosError result = dosOk;
-  std::size_t done = 0;
-  while (done < bytes.size() && result == dosOk) {
-    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0)
-      result = w < 0 ? dosErrorOf(errno, IoDirection::writing) : dosWriteFault;
-    else
-      done += static_cast<std::size_t>(w);
+  std::size_t length = bytes.size();
+  if (const faults::Verdict v = faults::at(faults::Step::write, temp, length); !v.acts()) [[unlikely]] {
+    length = std::min(length, v.bytes);
+    if (v.error != 0) result = dosErrorOf(v.error, IoDirection::writing);
+    if (v.kill) {
+      writeAll(fd, 0, bytes.data(), length);
+      faults::detail::killNow();
+    }
   }
+  if (DosError e = writeAll(fd, 0, bytes.data(), length); result == dosOk) result = e;
+  if (result == dosOk)
+    if (const faults::Verdict v = faults::at(faults::Step::sync, temp); v.error != 0) [[unlikely]]
+      result = dosErrorOf(v.error, IoDirection::writing);
   if (result == dosOk && ::fsync(fd) != 0 && errno != EINVAL) result = dosErrorOf(errno, IoDirection::writing);
   if (::close(fd) != 0 && result == dosOk && errno != EINTR) result = dosErrorOf(errno, IoDirection::writing);
+  if (result == dosOk)
+    if (const faults::Verdict v = faults::at(faults::Step::rename, temp, 0, dosName); v.error != 0) [[unlikely]]
+      result = dosErrorOf(v.error, IoDirection::writing);
   if (result == dosOk && ::rename(temp.c_str(), host.c_str()) != 0) result = dosErrorOfPath(errno, host, IoDirection::writing);
   if (result != dosOk) ::unlink(temp.c_str());
   return result;

@@ -6,6 +6,9 @@
 // 6 invalid handle, 15 invalid drive, 17 not the same device, 18 no more files,
 // 100 read fault, 101 write fault / disk full, ...), the codes the file-error dialog
 // shows.
+//
+// Every call that changes what is on disk passes a fault point first
+// (fault_injection.h), so that tests can end the program or fail the call there.
 #pragma once
 
 #include <cstddef>
@@ -106,10 +109,14 @@ class DosFile {
   int fd_ = -1;
   std::string dosName_;
   bool guardWrites_ = false;
+  bool inMemory_ = false;  // passes no fault points (fault_injection.h)
 };
 
 DosError deleteFile(std::string_view dosName);
 DosError renameFile(std::string_view from, std::string_view to);  // 17 across file systems
+// Renames, replacing an existing `to` in one step (the name is never without a file);
+// 17 across file systems.
+DosError replaceFile(std::string_view from, std::string_view to);
 DosError getFileTime(std::string_view dosName, FileTime& time);
 DosError setFileTime(std::string_view dosName, const FileTime& time);
 DosError getFileSize(std::string_view dosName, std::uint64_t& bytes);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/fault_injection.h"
+
 namespace platform {
 namespace {
 
@@ -49,7 +51,11 @@ std::string ensureUserDirectory(UserDirectory which, int* hostErrno) {
   // Make each missing component from the top, like mkdir -p.
   for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
     const std::string part = directory.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
+    if (!isDirectory(part)) {
+      if (const faults::Verdict v = faults::at(faults::Step::makeDirectory, part); v.error != 0) [[unlikely]]
+        return failed(v.error);
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
+    }
     if (!isDirectory(part)) return failed(ENOTDIR);
     if (slash == std::string::npos) break;
   }

@@ -61,8 +61,6 @@ bool writeNoteList(const std::string& name, const std::vector<std::int32_t>& not
 
 void packAppointmentFile(AppointmentFile& file) {
   if (file.readOnly) return;
-  std::string listName = common::uniqueTempName();
-  if (listName.empty()) return;
   if (!ensureFilesOpen(file)) return;
   if (usedRecords(file.data) == fileLength(file.data) - 1) {
     std::string text = "\x03" + programText("Keine gelöschten Datensätze!"_cp) + "\r\x03" +
@@ -94,9 +92,12 @@ void packAppointmentFile(AppointmentFile& file) {
   file.changed = true;
   if (rebuildIndex(file)) matchIndexTime(file);
   if (storageHooks().filePacked) storageHooks().filePacked(file);
-  bool listWritten = writeNoteList(listName, notes);
-  if (listWritten && !notes.empty() && storageHooks().deleteOrphanNotes &&
-      prompter().confirm("Unbenutzte Notiz-Dateien löschen?"_cp))
+  // The list of note numbers exists only while the notes part needs it: a program
+  // killed while it packs a file without notes leaves no list behind.
+  if (notes.empty() || !storageHooks().deleteOrphanNotes) return;
+  const std::string listName = common::uniqueTempName();
+  if (listName.empty()) return;
+  if (writeNoteList(listName, notes) && prompter().confirm("Unbenutzte Notiz-Dateien löschen?"_cp))
     storageHooks().deleteOrphanNotes(listName, file.dataName);
   common::deleteQuietly(listName);
 }

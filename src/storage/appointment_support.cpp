@@ -65,10 +65,7 @@ void notAnAppointmentFile(const AppointmentFile& file) {
 }
 
 bool replaceFile(std::string_view from, std::string_view to) {
-  std::string hostFrom, hostTo;
-  if (platform::hostPathOf(from, hostFrom) == platform::dosOk && platform::hostPathOf(to, hostTo) == platform::dosOk &&
-      std::rename(hostFrom.c_str(), hostTo.c_str()) == 0)
-    return true;
+  if (platform::replaceFile(from, to) == platform::dosOk) return true;
   // Another file system: the old file goes first, then the copy moves in.
   if (platform::isExistingFile(to) && platform::deleteFile(to) != platform::dosOk) return false;
   return common::renameOrCopy(from, to);
