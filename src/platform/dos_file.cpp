@@ -208,9 +208,12 @@ DosError faultyWrite(int fd, std::uint64_t pos, const void* buffer, std::size_t 
 
 DosError DosFile::writeAt(std::uint64_t pos, const void* buffer, std::size_t n) {
   if (fd_ < 0) return dosInvalidHandle;
-  if (!inMemory_)
-    if (const faults::Verdict v = faults::at(faults::Step::write, dosName_, n); !v.acts()) [[unlikely]]
+  if (faults::detail::isArmed && !inMemory_) [[unlikely]] {
+    struct stat st {};
+    const bool grows = ::fstat(fd_, &st) != 0 || pos + n > static_cast<std::uint64_t>(st.st_size);
+    if (const faults::Verdict v = faults::at(faults::Step::write, dosName_, n, {}, grows); !v.acts())
       return faultyWrite(fd_, pos, buffer, n, v);
+  }
   if (!guardWrites_ || n == 0) return writeAll(fd_, pos, buffer, n);
   if (!lockRange(fd_, F_WRLCK, pos, n)) {
     guardWrites_ = false;

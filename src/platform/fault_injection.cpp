@@ -22,7 +22,9 @@ State& state() {
   return s;
 }
 
-bool needsRoom(Step step) { return step == Step::create || step == Step::write || step == Step::makeDirectory; }
+bool needsRoom(Step step, bool grows) {
+  return step == Step::create || (step == Step::write && grows) || step == Step::makeDirectory;
+}
 
 Verdict diskFullAt(Step step, std::size_t bytes, bool halfWritten) {
   Verdict v;
@@ -74,12 +76,12 @@ void killNow() {
   for (;;) ::pause();  // SIGKILL cannot be caught: it ends the process before this returns
 }
 
-Verdict reached(Step step, std::string_view path, std::size_t bytes, std::string_view target) {
+Verdict reached(Step step, std::string_view path, std::size_t bytes, std::string_view target, bool grows) {
   State& s = state();
   ++s.passed;
-  if (s.plan.keepLog) s.log.push_back(Point{step, std::string(path), std::string(target), bytes});
+  if (s.plan.keepLog) s.log.push_back(Point{step, std::string(path), std::string(target), bytes, grows});
   if (s.passed != s.plan.at) {
-    if (s.diskFull && needsRoom(step)) return diskFullAt(step, bytes, false);
+    if (s.diskFull && needsRoom(step, grows)) return diskFullAt(step, bytes, false);
     return {};
   }
   s.fired = true;

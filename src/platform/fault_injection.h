@@ -8,8 +8,8 @@
 // A test arms a plan, normally in a child process: at the n-th point the process
 // kills itself with SIGKILL, or the call fails the way a failing disk makes it fail.
 // A full disk stays full: from that point on every call that needs room (a file
-// made, a write, a directory made) fails too, until the plan is disarmed (the user
-// made room). Unarmed, a point costs the test of a flag that is never set.
+// made, a write that makes its file longer, a directory made) fails too, until the
+// plan is disarmed (the user made room); writing over bytes a file has needs none. Unarmed, a point costs the test of a flag that is never set.
 //
 //     platform::faults::arm({.at = 12, .outcome = platform::faults::Outcome::diskFull});
 //     ... run the code under test ...
@@ -51,6 +51,7 @@ struct Point {
   std::string path;    // the file's name as the call has it (DOS name; host path of a temporary file)
   std::string target;  // a rename's new name
   std::size_t bytes = 0;  // a write's length
+  bool grows = true;      // a write that makes its file longer
 };
 
 void arm(const Plan& plan);
@@ -75,16 +76,17 @@ struct Verdict {
 
 namespace detail {
 inline constinit bool isArmed = false;
-Verdict reached(Step step, std::string_view path, std::size_t bytes, std::string_view target);
+Verdict reached(Step step, std::string_view path, std::size_t bytes, std::string_view target, bool grows);
 // Ends the process by SIGKILL.
 [[noreturn]] void killNow();
 }  // namespace detail
 
 // The fault point the file layer passes before a call that changes the disk.
-inline Verdict at(Step step, std::string_view path, std::size_t bytes = 0, std::string_view target = {}) {
+inline Verdict at(Step step, std::string_view path, std::size_t bytes = 0, std::string_view target = {},
+                  bool grows = true) {
   if (!detail::isArmed) [[likely]]
     return {};
-  return detail::reached(step, path, bytes, target);
+  return detail::reached(step, path, bytes, target, grows);
 }
 
 }  // namespace platform::faults

@@ -251,9 +251,11 @@ bool ensureFilesOpen(AppointmentFile& file) {
   }
   // The count of an index made elsewhere, known from the check at opening.
   if (file.indexItems >= 0) file.index.file.itemCount = static_cast<std::int32_t>(file.indexItems);
-  // Marked in use until closeIndex writes the header again.
+  // Marked in use until closeIndex writes the header again. A mark that could not be
+  // written is reported; the index then counts as one whose write failed, so that it
+  // is written with the mark at the close and rebuilt at the next opening.
   file.index.file.inUseMark = RecordFile::markInUse;
-  writeHeader(file.index.file);
+  if (!retryStorage(file.indexName, [&] { writeHeader(file.index.file); })) file.index.writeFailed = true;
   file.index.file.inUseMark = 0;
   file.filesOpen = true;
   fileWithOpenRecords() = &file;

@@ -232,6 +232,17 @@ void addRecord(RecordFile& f, std::int32_t& n, std::span<const std::uint8_t> dat
   if (!ioOk) return;
   putRecord(f, n, data);
   if (ioOk) return;
+  // A deleted record taken again and written in part would read as a record in use
+  // (half old, half new) that no index holds: it gets its deleted form back, written
+  // over bytes the file has (no room needed).
+  if (n < recordCount) {
+    const std::uint16_t status = ioStatus;
+    auto& buffer = workBuffer();
+    std::fill_n(buffer.begin(), f.recordSize, std::uint8_t{0});
+    putI32(buffer, 0, f.firstFree);
+    f.file.writeAt(offsetOf(f, n), buffer.data(), f.recordSize);
+    setIoStatus(status);
+  }
   f.firstFree = firstFree;
   f.freeCount = freeCount;
   f.recordCount = recordCount;

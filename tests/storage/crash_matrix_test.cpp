@@ -20,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -224,10 +225,10 @@ class CrashMatrixTest : public AppointmentFileTest {
   }
 
   // The file opened afresh, for reading, then for changes: its appointments.
-  Texts reopened(const CrashStep& step, bool forReading) {
+  Texts reopened(const std::vector<std::string>& passwords, bool forReading) {
     script.clear();
-    for (const std::string& p : step.passwords) {
-      if (&p != &step.passwords.front()) script.answer(common::cmOK);  // "wrong password"
+    for (const std::string& p : passwords) {
+      if (&p != &passwords.front()) script.answer(common::cmOK);  // "wrong password"
       script.answerText(p);
     }
     AppointmentFile f;
@@ -254,18 +255,25 @@ class CrashMatrixTest : public AppointmentFileTest {
     return texts;
   }
 
-  // One killed run checked; its outcome added to `o`.
-  void checkAfterKill(const CrashStep& step, Outcome& o) {
+  // The file opened afresh for reading, then for changes, and closed: what the
+  // reader found (the writer must find the same), nothing left beside the file.
+  Texts checkReopened(const std::vector<std::string>& passwords, std::set<std::string>& leftovers) {
     for (const std::string& n : filesInDirectory())
-      if (n != "PRIVAT.TQ7" && n != "PRIVAT.TDX") o.leftovers.insert(n);
-    const Texts read = reopened(step, true);
-    const Texts changed = reopened(step, false);
-    EXPECT_TRUE(read == step.before || read == step.after) << "the reader found " << ::testing::PrintToString(read);
+      if (n != "PRIVAT.TQ7" && n != "PRIVAT.TDX") leftovers.insert(n);
+    const Texts read = reopened(passwords, true);
+    const Texts changed = reopened(passwords, false);
     EXPECT_EQ(changed, read) << "the writer found what the reader did";
-    (read == step.after ? o.sawAfter : o.sawBefore) += 1;
     std::vector<std::string> left = filesInDirectory();
     std::erase_if(left, [](const std::string& n) { return n == "PRIVAT.TQ7" || n == "PRIVAT.TDX" || n == "PRIVAT.BAK"; });
     EXPECT_EQ(left, std::vector<std::string>{}) << "left beside the file after it was opened and closed";
+    return read;
+  }
+
+  // One killed run checked; its outcome added to `o`.
+  void checkAfterKill(const CrashStep& step, Outcome& o) {
+    const Texts read = checkReopened(step.passwords, o.leftovers);
+    EXPECT_TRUE(read == step.before || read == step.after) << "the reader found " << ::testing::PrintToString(read);
+    (read == step.after ? o.sawAfter : o.sawBefore) += 1;
   }
 
   std::vector<std::string> questionTexts() const {
@@ -318,6 +326,168 @@ TEST_F(CrashMatrixTest, KilledAtEveryChangeOfEveryStepTheFileComesBackWhole) {
     report << (o.leftovers.empty() ? " nothing" : ", cleared at the next opening") << '\n';
   }
   if (std::getenv("MOLVENDA_CRASH_REPORT") != nullptr) std::cout << report.str();
+}
+
+// A session of a user, step by step: what it does and what the file holds after it.
+struct SessionStep {
+  std::string name;
+  std::function<bool(AppointmentFile&)> run;  // on the file loaded  // false: the step failed (the user was told)
+  Texts after;
+};
+
+std::vector<SessionStep> session() {
+  std::vector<SessionStep> steps;
+  Texts texts = startTexts();
+  // A step without a run opens the file (again), in runSession.
+  steps.push_back({"opening", nullptr, texts});
+  for (int i = 1; i <= 3; ++i) {
+    texts = edited(texts, {"Neu " + std::to_string(i)}, {});
+    steps.push_back({"insert " + std::to_string(i),
+                     [i](AppointmentFile& f) {
+                       std::int32_t n = 0;
+                       const AppointmentRecord r = newAppointment(i);
+                       return addAppointmentRecord(f, n, r) && addAppointmentKey(f, n, r.key);
+                     },
+                     texts});
+  }
+  texts = edited(texts, {"Verlegt"}, {textOf(changedRecord)});
+  steps.push_back({"change",
+                   [](AppointmentFile& f) {
+                     AppointmentRecord r;
+                     if (!readAppointment(f, changedRecord, r) || !deleteAppointmentKey(f, changedRecord, r.key))
+                       return false;
+                     r.text = "Verlegt";
+                     r.key.day += 500;
+                     return writeAppointment(f, changedRecord, r) && addAppointmentKey(f, changedRecord, r.key);
+                   },
+                   texts});
+  texts = edited(texts, {}, {textOf(deletedRecord)});
+  steps.push_back({"delete",
+                   [](AppointmentFile& f) {
+                     AppointmentRecord r;
+                     return readAppointment(f, deletedRecord, r) && deleteAppointmentKey(f, deletedRecord, r.key) &&
+                            deleteAppointmentRecord(f, deletedRecord);
+                   },
+                   texts});
+  steps.push_back({"save",
+                   [](AppointmentFile& f) {
+                     commitAppointmentFile(f, true);
+                     return true;
+                   },
+                   texts});
+  steps.push_back({"opening again",
+                   nullptr,
+                   texts});
+  steps.push_back({"packing",
+                   [](AppointmentFile& f) {
+                     packAppointmentFile(f);
+                     return true;
+                   },
+                   texts});
+  steps.push_back({"save after packing",
+                   [](AppointmentFile& f) {
+                     commitAppointmentFile(f, true);
+                     return true;
+                   },
+                   texts});
+  return steps;
+}
+
+// The session runs until a step fails; the user then makes room and ends the program
+// (the file is saved). Returns the index of the step that failed (the number of steps
+// when none did).
+std::size_t runSession(const std::vector<SessionStep>& steps, const std::string& fileName) {
+  std::unique_ptr<AppointmentFile> f;
+  std::size_t at = 0;
+  for (; at < steps.size(); ++at) {
+    bool ok = true;
+    if (steps[at].run == nullptr) {  // a file opened (again)
+      f = std::make_unique<AppointmentFile>();
+      ok = openAppointmentFile(*f, fileName, false, false);
+    } else {
+      ok = steps[at].run(*f);
+    }
+    if (!ok) break;
+  }
+  faults::disarm();
+  if (f != nullptr && !f->committed && !f->dataName.empty()) commitAppointmentFile(*f, true);
+  return at;
+}
+
+// Every write of a session fails in turn (an input/output error), writes half and
+// finds the disk full, or finds the disk full before it writes (as does every call
+// needing room after it, until the user makes room). The user is told each time,
+// and the file, opened afresh, holds what the steps before the failure stored (the
+// failed step done wholly or not at all), its index sound, nothing left beside it.
+TEST_F(CrashMatrixTest, AFailingDiskAtEveryWriteOfASessionIsReportedAndLosesNothing) {
+  makeStartingFile();
+  if (HasFatalFailure()) return;
+  const std::vector<SessionStep> steps = session();
+  std::vector<faults::Point> points;
+  {
+    restoreSnapshot();
+    faults::arm({.keepLog = true});
+    ASSERT_EQ(runSession(steps, name), steps.size());
+    points = faults::log();
+    if (std::getenv("X_DEBUG"))
+      for (std::size_t i = 0; i < points.size(); ++i)
+        std::cerr << i + 1 << ' ' << faults::nameOf(points[i].step) << ' ' << points[i].path << ' ' << points[i].bytes << '\n';
+    std::set<std::string> left;
+    EXPECT_EQ(checkReopened({}, left), steps.back().after);
+  }
+  struct Kind {
+    faults::Outcome outcome;
+    const char* name;
+    bool onWritesOnly;
+    int runs = 0, reported = 0;
+    std::map<std::string, int> failedSteps;
+    std::set<platform::DosError> codes;
+  } kinds[] = {
+      {faults::Outcome::writeFault, "input/output error", true, 0, 0, {}, {}},
+      {faults::Outcome::diskFullHalfWritten, "half written, then the disk full", true, 0, 0, {}, {}},
+      {faults::Outcome::diskFull, "disk full", false, 0, 0, {}, {}},
+  };
+  std::set<std::string> leftovers;
+  for (Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    for (std::size_t at = 1; at <= points.size(); ++at) {
+      const faults::Step s = points[at - 1].step;
+      if (kind.onWritesOnly ? s != faults::Step::write
+                            : s != faults::Step::write && s != faults::Step::create && s != faults::Step::makeDirectory)
+        continue;
+      SCOPED_TRACE("at change " + std::to_string(at) + ": " + std::string(faults::nameOf(s)) + " " +
+                   points[at - 1].path);
+      restoreSnapshot();
+      script.clear();
+      ++kind.runs;
+      faults::arm({.at = at, .outcome = kind.outcome});
+      const std::size_t failed = runSession(steps, name);
+      std::vector<common::Question> told = script.questions();
+      EXPECT_FALSE(told.empty()) << "the failure went unnoticed";
+      if (!told.empty()) ++kind.reported;
+      for (const common::Question& q : told)
+        if (q.type == common::Question::Type::fileError) kind.codes.insert(q.code);
+      ++kind.failedSteps[failed < steps.size() ? steps[failed].name : "none (reported only)"];
+      const Texts found = checkReopened({}, leftovers);
+      const Texts& done = failed == 0 ? startTexts() : steps[failed - 1].after;
+      const Texts& next = failed < steps.size() ? steps[failed].after : done;
+      EXPECT_TRUE(found == done || found == next) << "found " << ::testing::PrintToString(found);
+      if (HasFailure()) return;
+    }
+  }
+  if (std::getenv("MOLVENDA_CRASH_REPORT") != nullptr) {
+    std::cout << "session: " << points.size() << " changes of the disk\n";
+    for (const Kind& kind : kinds) {
+      std::cout << kind.name << ": " << kind.runs << " runs, " << kind.reported << " told the user; codes";
+      for (platform::DosError c : kind.codes) std::cout << ' ' << c;
+      std::cout << "; failed steps:";
+      for (const auto& [step, count] : kind.failedSteps) std::cout << ' ' << step << " " << count << ',';
+      std::cout << '\n';
+    }
+    std::cout << "left behind before the fresh opening:";
+    for (const std::string& n : leftovers) std::cout << ' ' << n;
+    std::cout << '\n';
+  }
 }
 
 }  // namespace
