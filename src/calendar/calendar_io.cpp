@@ -140,14 +140,15 @@ bool saveCalendar(CalendarDefinition& cal, bool ask) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  // The previous version stays as <name>.BAK.
-  const bool hadFile = common::fileExists(name);
-  if (common::prepareOverwrite(name, false) != common::cmOK) return false;
+  // The previous version is copied to <name>.BAK (nothing is written when that fails);
+  // the new contents then replace the file in one step, so that the name never lacks
+  // a whole calendar, not even when the program is killed in between.
+  // A copy made for a save that is given up goes again when there was none before.
+  const std::string backup = common::withExtension(name, ".BAK");
+  const bool hadBackup = common::fileExists(backup);
+  if (common::fileExists(name) && !common::makeBackupCopy(name)) return false;
   if (common::withRetry(name, [&] { return platform::writeWholeFile(name, bytes); }) != platform::dosOk) {
-    // The new contents never replace the file half-written; when the writing is given
-    // up, the previous version goes back under its own name.
-    const std::string backup = common::withExtension(name, ".BAK");
-    if (hadFile && !common::fileExists(name) && common::fileExists(backup)) platform::renameFile(backup, name);
+    if (!hadBackup) common::deleteQuietly(backup);
     return false;
   }
   cal.setFileName(name);
