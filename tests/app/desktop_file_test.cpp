@@ -4,8 +4,12 @@
 #include "app/desktop_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <random>
 
 #include "app/app_fixture.h"
@@ -26,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/fault_injection.h"
 #include "platform/program_files.h"
 #include "support/host_files.h"
 #include "textui/object_stream.h"
@@ -279,6 +284,61 @@ TEST_F(DesktopFileTest, AnEmptyDesktopIsTheSignatureAndTheEndMark) {
   EXPECT_TRUE(app->desktop()->windows().empty());
   EXPECT_EQ(app->windowRegistry().windows().size(), 0u);
   EXPECT_EQ(appointments::loadedFiles().size(), 0u) << "the closed lists let go of their file";
+  EXPECT_TRUE(script.questions().empty());
+}
+
+// A program killed (SIGKILL) at every change of the disk while it saves its desktop:
+// MV4.DSK is afterwards the desktop saved before or the new one, whole, and loads;
+// nothing else is left but the whole-file writer's temporary MV4.DSK.~mv, which the
+// next save writes over and renames.
+TEST_F(DesktopFileTest, KilledWhileTheDesktopIsSavedTheFileIsTheOldOrTheNewOne) {
+  namespace faults = platform::faults;
+  saveDesktop(*app);  // an empty desktop
+  const std::string previous = support::readHostFile(desktopFile());
+  calendar_views::openCalendarWindow(calendar(), {1, 1}, opener())->moveTo(22, 3);
+  play();
+  std::set<std::string> allowed{"MV4.DSK", "MV4.DSK.~mv"};
+  for (const auto& e : std::filesystem::directory_iterator(program.hostRoot())) allowed.insert(e.path().filename());
+  // Saves in a child with the plan armed; the changes it made when it ran through.
+  auto saveInChild = [&](const faults::Plan& plan, int& status) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      faults::arm(plan);
+      saveDesktop(*app);
+      const std::uint64_t n = faults::pointsPassed();
+      ::_exit(::write(fds[1], &n, sizeof n) == static_cast<ssize_t>(sizeof n) ? 0 : 2);
+    }
+    ::close(fds[1]);
+    std::uint64_t n = 0;
+    if (::read(fds[0], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) n = 0;
+    ::close(fds[0]);
+    ::waitpid(child, &status, 0);
+    return n;
+  };
+  int status = 0;
+  const std::uint64_t changes = saveInChild({}, status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_GT(changes, 0u);
+  const std::string next = support::readHostFile(desktopFile());
+  ASSERT_NE(next, previous);
+  for (std::uint64_t at = 1; at <= changes; ++at) {
+    for (faults::Outcome kill : {faults::Outcome::kill, faults::Outcome::killHalfWritten}) {
+      SCOPED_TRACE("killed at change " + std::to_string(at) + (kill == faults::Outcome::kill ? "" : ", half written"));
+      std::filesystem::remove(desktopFile() + ".~mv");
+      support::writeHostFile(desktopFile(), previous);
+      saveInChild({.at = at, .outcome = kill}, status);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      const std::string found = support::readHostFile(desktopFile());
+      EXPECT_TRUE(found == previous || found == next) << "MV4.DSK is whole";
+      for (const auto& e : std::filesystem::directory_iterator(program.hostRoot()))
+        EXPECT_TRUE(allowed.count(e.path().filename())) << "left behind: " << e.path();
+      if (HasFailure()) return;
+    }
+  }
+  script.clear();
+  EXPECT_TRUE(loadDesktop(*app)) << "the file a killed save left loads";
   EXPECT_TRUE(script.questions().empty());
 }
 

@@ -429,9 +429,10 @@ TEST_F(CrashMatrixTest, AFailingDiskAtEveryWriteOfASessionIsReportedAndLosesNoth
     faults::arm({.keepLog = true});
     ASSERT_EQ(runSession(steps, name), steps.size());
     points = faults::log();
-    if (std::getenv("X_DEBUG"))
+    if (std::getenv("MOLVENDA_CRASH_REPORT") != nullptr)
       for (std::size_t i = 0; i < points.size(); ++i)
-        std::cerr << i + 1 << ' ' << faults::nameOf(points[i].step) << ' ' << points[i].path << ' ' << points[i].bytes << '\n';
+        std::cout << i + 1 << ' ' << faults::nameOf(points[i].step) << ' ' << points[i].path << ' ' << points[i].bytes
+                  << '\n';
     std::set<std::string> left;
     EXPECT_EQ(checkReopened({}, left), steps.back().after);
   }
