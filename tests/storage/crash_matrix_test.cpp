@@ -5,11 +5,14 @@
 // for reading (as the shell's --list and --today do), then for changes: every
 // appointment stored before the kill is there, once, no deleted one is back, the
 // operation has happened wholly or not at all, the index is sound, and what the
-// killed run left beside the file is gone once the file was opened and closed.
+// killed run left beside the file is gone once the file was opened and closed. The
+// shell's own command, the real `molvenda --list`, run first on what the kill left,
+// lists the same appointments.
 //
 // With MOLVENDA_CRASH_REPORT set, the outcome of each step is printed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,12 +258,41 @@ class CrashMatrixTest : public AppointmentFileTest {
     return texts;
   }
 
+  // The appointments `molvenda --list PRIVAT` prints in the file's directory: the text
+  // of each line ("dd.mm. yyyy, hh:mm text"). It runs as a user would, who finds the
+  // file as the kill left it (the opening copies and all).
+  Texts listedByTheShell() {
+    const std::string command = "cd '" + drive.host("") + "' && '" MOLVENDA_PROGRAM_DIR "/molvenda' --list PRIVAT 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return {};
+    std::string printed;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) printed.append(buffer, n);
+    const int status = ::pclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "molvenda --list: " << printed;
+    Texts texts;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t comma = line.find(", ");
+      EXPECT_NE(comma, std::string::npos) << "not an appointment line: " << line;
+      if (comma != std::string::npos && line.size() > comma + 8) texts.push_back(line.substr(comma + 8));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  }
+
   // The file opened afresh for reading, then for changes, and closed: what the
-  // reader found (the writer must find the same), nothing left beside the file.
+  // reader found (the writer and, for a file without a password, the shell's --list
+  // must find the same), nothing left beside the file.
   Texts checkReopened(const std::vector<std::string>& passwords, std::set<std::string>& leftovers) {
     for (const std::string& n : filesInDirectory())
       if (n != "PRIVAT.TQ7" && n != "PRIVAT.TDX") leftovers.insert(n);
+    const Texts listed = passwords.empty() ? listedByTheShell() : Texts{};
     const Texts read = reopened(passwords, true);
+    if (passwords.empty()) {
+      EXPECT_EQ(listed, read) << "molvenda --list found what the reader did";
+    }
     const Texts changed = reopened(passwords, false);
     EXPECT_EQ(changed, read) << "the writer found what the reader did";
     std::vector<std::string> left = filesInDirectory();
