@@ -45,5 +45,6 @@ int runRenderCommand(BatchContext& context, const BatchOptions& options);
 int runPrintYearCommand(BatchContext& context, const BatchOptions& options);
 int runPrintDaysCommand(BatchContext& context, const BatchOptions& options);
 int runPrintListCommand(BatchContext& context, const BatchOptions& options);
+int runRemindCommand(BatchContext& context, const BatchOptions& options);
 
 }  // namespace batch

@@ -74,6 +74,7 @@ int runBatchMode(const std::vector<std::string>& parameters, BatchOutput& output
     case BatchCommand::printYear: code = runPrintYearCommand(context, options); break;
     case BatchCommand::printDays: code = runPrintDaysCommand(context, options); break;
     case BatchCommand::printList: code = runPrintListCommand(context, options); break;
+    case BatchCommand::remind: code = runRemindCommand(context, options); break;
     default: break;
   }
   return finish(output, code);

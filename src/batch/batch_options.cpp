@@ -1,5 +1,6 @@
 #include "batch/batch_options.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/app_config.h"
@@ -23,6 +24,7 @@ constexpr CommandName commandNames[] = {
     {"--import", BatchCommand::importFile}, {"--export", BatchCommand::exportFile},
     {"--render", BatchCommand::render},     {"--print-year", BatchCommand::printYear},
     {"--print-days", BatchCommand::printDays}, {"--print-list", BatchCommand::printList},
+    {"--remind", BatchCommand::remind},
     {"--version", BatchCommand::version},   {"--help", BatchCommand::help},
 };
 
@@ -30,6 +32,29 @@ bool takesFile(BatchCommand c) { return c != BatchCommand::version && c != Batch
 
 bool prints(BatchCommand c) {
   return c == BatchCommand::printYear || c == BatchCommand::printDays || c == BatchCommand::printList;
+}
+
+// The minutes of --lead: numbers 0 ... 99999 separated by commas, each once.
+bool parseLeads(const std::string& text, std::vector<int>& leads) {
+  leads.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view part = std::string_view(text).substr(start, comma - start);
+    if (part.empty() || part.size() > 5) return false;
+    int minutes = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+      minutes = minutes * 10 + (c - '0');
+    }
+    if (std::find(leads.begin(), leads.end(), minutes) == leads.end()) leads.push_back(minutes);
+    if (comma == text.size()) return true;
+    start = comma + 1;
+  }
+}
+
+bool isRemindOption(std::string_view p) {
+  return p == "--lead" || p == "--once" || p == "--config" || p == "--command";
 }
 
 }  // namespace
@@ -50,6 +75,10 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
       return {std::nullopt, invalid(parameters[0])};
     o.file = parameters[i++];
   }
+  // The further files of --remind.
+  if (o.command == BatchCommand::remind)
+    while (i < parameters.size() && !parameters[i].empty() && !parameters[i].starts_with("--"))
+      o.moreFiles.push_back(parameters[i++]);
   // The second file of --import and --export.
   const bool exchange = o.command == BatchCommand::importFile || o.command == BatchCommand::exportFile;
   if (exchange) {
@@ -68,8 +97,9 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
   }
 
   const bool printing = prints(o.command);
-  const bool appointments =
-      o.command == BatchCommand::today || o.command == BatchCommand::list || exchange || printing;
+  const bool appointments = o.command == BatchCommand::today || o.command == BatchCommand::list || exchange ||
+                            printing || o.command == BatchCommand::remind;
+  const bool remind = o.command == BatchCommand::remind;
   const bool period = o.command == BatchCommand::list || exchange || o.command == BatchCommand::printDays ||
                       o.command == BatchCommand::printList;
   const bool search = o.command == BatchCommand::list || o.command == BatchCommand::printList;
@@ -109,6 +139,16 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
     } else if ((o.command == BatchCommand::render || printing) && (p == "--driver" || p == "--out")) {
       std::string& into = p == "--driver" ? o.driverFile : o.outFile;
       if (!value(into) || into.empty()) return {std::nullopt, invalid(p)};
+    } else if (remind && p == "--lead") {
+      if (!value(v) || !parseLeads(v, o.leads)) return {std::nullopt, invalid(v.empty() ? p : p + " " + v)};
+    } else if (remind && p == "--once") {
+      o.once = true;
+      ++i;
+    } else if (remind && p == "--command") {
+      if (i + 1 >= parameters.size() || parameters[i + 1].empty()) return {std::nullopt, invalid(p)};
+      o.remindCommand.clear();
+      for (++i; i < parameters.size() && (o.remindCommand.empty() || !isRemindOption(parameters[i])); ++i)
+        o.remindCommand.push_back(parameters[i]);
     } else if (printing && p == "--definition") {
       if (!value(o.definitionFile) || o.definitionFile.empty()) return {std::nullopt, invalid(p)};
     } else {
@@ -171,6 +211,18 @@ std::string batchHelpText() {
       "      Standardausgabe; ohne --out an den Anschluß der Einstellungen (LPT1).\n"
       "      Lesbar im Terminal: --driver TEXT --out -\n"
       "      Rückgabewert 0 gedruckt, 1 keine Termine, 2 Fehler\n"
+      "  molvenda --remind <Termindatei> [<Termindatei> ...] [--lead <Minuten>]\n"
+      "                    [--once] [--config <Datei>]\n"
+      "                    [--command <Programm> [<Argument> ...]]\n"
+      "      erinnert an jeden Termin mit Uhrzeit so viele Minuten vorher (ohne\n"
+      "      Angabe 10; mehrere Zeiten durch Kommas getrennt: 60,10), an einen ohne\n"
+      "      Uhrzeit an seinem Tag und an einen mit eigener Voranzeige an deren\n"
+      "      erstem Tag; jede Erinnerung einmal, verpaßte bis einen Tag danach\n"
+      "      (verspätet). Mit --once nur, was jetzt ansteht; sonst wartet es bis\n"
+      "      SIGTERM. Das Programm erhält die Argumente mit den Platzhaltern der\n"
+      "      Termintexte (%ZEIT, %TERMIN, %DT ...) und %VOR (Minuten bis zum\n"
+      "      Termin); ohne Angabe notify-send, ohne Desktop die Standardausgabe\n"
+      "      Rückgabewert 0 erinnert, 1 nichts anstehend, 2 Fehler\n"
       "  molvenda --version      Programmversion\n"
       "  molvenda --help         Diesen Text anzeigen\n"
       "Rückgabewert: 0 Termine gefunden, 1 keine Termine, 2 Aufruf- oder Dateifehler\n"

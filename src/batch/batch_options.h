@@ -7,6 +7,8 @@
 // "--print-days FILE [--from DATE] [--to DATE]", "--print-list FILE [--from DATE]
 // [--to DATE] [--text PATTERN] [--case]" (each print command also with
 // [--definition FILE] [--driver FILE] [--out FILE|-] [--config FILE]),
+// "--remind FILE... [--lead M[,M...]] [--once] [--config FILE] [--command PROGRAM
+// [ARG...]]" (the arguments run up to the next of these options),
 // "--version", "--help".
 // Parameters are CP437.
 #pragma once
@@ -19,7 +21,8 @@
 namespace batch {
 
 enum class BatchCommand {
-  today, list, holidays, info, importFile, exportFile, render, printYear, printDays, printList, version, help
+  today, list, holidays, info, importFile, exportFile, render, printYear, printDays, printList, remind, version,
+  help
 };
 
 struct BatchOptions {
@@ -38,6 +41,10 @@ struct BatchOptions {
   std::string driverFile;  // --driver: a printer driver file (.Q7P)
   std::string definitionFile;  // --definition: a printer definition file (.PDF)
   std::string outFile;     // --out; "-" standard output
+  std::vector<std::string> moreFiles;  // --remind: the files after the first
+  std::vector<int> leads;              // --remind --lead: minutes, each a reminder
+  std::vector<std::string> remindCommand;  // --remind --command: the program and its arguments
+  bool once = false;                   // --remind --once
 };
 
 struct BatchParse {

@@ -1,9 +1,12 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -97,7 +100,74 @@ int exitCodeOf(int status) {
   return 0;
 }
 
+// In a child about to run another program: every signal at its default and unblocked.
+void defaultSignals() {
+  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) ::signal(s, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Reaps the child once it has ended, waiting no later than `until` (sleeping on a
+// process descriptor where the system has them, else in short steps). True when it
+// ended; status is its wait status.
+bool reapBy(pid_t child, SteadyClock::time_point until, int& status) {
+  const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  bool ended = false;
+  for (;;) {
+    const pid_t got = ::waitpid(child, &status, WNOHANG);
+    if (got == child || (got < 0 && errno != EINTR)) {
+      ended = true;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now()).count();
+    if (left <= 0) break;
+    if (descriptor >= 0) {
+      pollfd p{descriptor, POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+    } else {
+      ::usleep(2000);
+    }
+  }
+  if (descriptor >= 0) ::close(descriptor);
+  return ended;
+}
+
 }  // namespace
+
+DosError runProgramWithTimeLimit(std::string_view program, const std::vector<std::string>& arguments, int limitMs,
+                                 int& exitCode, bool& timedOut) {
+  exitCode = 0;
+  timedOut = false;
+  Invocation call;
+  if (DosError e = invocationOf(program, arguments, nullptr, call); e != dosOk) return e;
+  pid_t child = -1;
+  DosError e = spawn(call, [] {
+    ::setpgid(0, 0);
+    if (const int input = ::open("/dev/null", O_RDONLY); input >= 0) {
+      ::dup2(input, 0);
+      if (input != 0) ::close(input);
+    }
+    defaultSignals();
+  }, child);
+  if (e != dosOk) return e;
+  ::setpgid(child, child);  // also here, so that the group is there before it is signalled
+  int status = 0;
+  if (!reapBy(child, SteadyClock::now() + std::chrono::milliseconds(std::max(limitMs, 0)), status)) {
+    timedOut = true;
+    ::kill(-child, SIGTERM);
+    if (!reapBy(child, SteadyClock::now() + std::chrono::seconds(1), status)) {
+      ::kill(-child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    ::kill(-child, SIGKILL);  // what it started and left behind in its group
+  }
+  exitCode = exitCodeOf(status);
+  return dosOk;
+}
 
 DosError runProgram(std::string_view program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>* environment, int& exitCode) {

@@ -32,6 +32,16 @@ struct StartedProgram {
 DosError startProgramWithInput(std::string_view program, const std::vector<std::string>& arguments,
                                int outputFd, int errorFd, StartedProgram& started);
 
+// Runs a program, found as runProgram finds it and with the process's own environment,
+// and waits at most limitMs for it. It reads nothing (standard input is /dev/null),
+// writes to our standard output and error, and runs in a process group of its own
+// with every signal unblocked and at its default, whatever the caller blocks. One
+// that takes longer is stopped together with what it started in its group (SIGTERM,
+// a second later SIGKILL); `timedOut` tells so. exitCode as for runProgram.
+// Returns dosFileNotFound when the program cannot be found or started.
+DosError runProgramWithTimeLimit(std::string_view program, const std::vector<std::string>& arguments, int limitMs,
+                                 int& exitCode, bool& timedOut);
+
 // Waits at most timeoutMs for a started program to end and gives its exit code
 // (128 + the signal number when it was killed). One that does not end in time is
 // stopped (SIGTERM, then SIGKILL) and the result is false.

@@ -19,6 +19,7 @@ Rule ruleOf(UserDirectory which) {
   switch (which) {
     case UserDirectory::config: return {"XDG_CONFIG_HOME", "/.config"};
     case UserDirectory::data: return {"XDG_DATA_HOME", "/.local/share"};
+    case UserDirectory::state: return {"XDG_STATE_HOME", "/.local/state"};
     case UserDirectory::cache: break;
   }
   return {"XDG_CACHE_HOME", "/.cache"};

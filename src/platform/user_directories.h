@@ -2,8 +2,10 @@
 // rules: configuration in $XDG_CONFIG_HOME/molvenda (default ~/.config/molvenda),
 // data (the user's own appointment files, calendars and printouts when no directory
 // is named) in $XDG_DATA_HOME/molvenda (default ~/.local/share/molvenda), caches in
-// $XDG_CACHE_HOME/molvenda (default ~/.cache/molvenda). A variable that is empty or
-// not an absolute path is ignored, as the rules say.
+// $XDG_CACHE_HOME/molvenda (default ~/.cache/molvenda), state that outlives a run but
+// is no document of the user's (which reminders were given) in
+// $XDG_STATE_HOME/molvenda (default ~/.local/state/molvenda). A variable that is
+// empty or not an absolute path is ignored, as the rules say.
 //
 // The results are host paths (these directories belong to the user's account, not
 // to a DOS drive); empty when neither the variable nor HOME names an absolute path.
@@ -13,7 +15,7 @@
 
 namespace platform {
 
-enum class UserDirectory { config, data, cache };
+enum class UserDirectory { config, data, cache, state };
 
 // The directory itself, whether it exists or not.
 std::string userDirectory(UserDirectory which);

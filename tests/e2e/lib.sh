@@ -12,7 +12,8 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # running the tests never takes part. The configuration directory is there, as for
 # a user who has started the program before, so the first start's question is not
 # asked (first_start_e2e.sh asks it).
-export XDG_CONFIG_HOME="$E2E_TMP/user/config" XDG_DATA_HOME="$E2E_TMP/user/data"
+export XDG_CONFIG_HOME="$E2E_TMP/user/config" XDG_DATA_HOME="$E2E_TMP/user/data" \
+  XDG_STATE_HOME="$E2E_TMP/user/state"
 mkdir -p "$XDG_CONFIG_HOME/molvenda"
 # The program directory is a copy of the build's shipped files, so that the settings
 # files the program writes beside a writable program directory (MV4.COL, MV4.DSK)

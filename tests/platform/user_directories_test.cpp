@@ -34,7 +34,8 @@ TEST_F(UserDirectoriesTest, TheVariableWinsOverHomeAndARelativeOneIsIgnored) {
   };
   for (const Case& c : {Case{UserDirectory::config, "XDG_CONFIG_HOME", "/.config/molvenda"},
                         Case{UserDirectory::data, "XDG_DATA_HOME", "/.local/share/molvenda"},
-                        Case{UserDirectory::cache, "XDG_CACHE_HOME", "/.cache/molvenda"}}) {
+                        Case{UserDirectory::cache, "XDG_CACHE_HOME", "/.cache/molvenda"},
+                        Case{UserDirectory::state, "XDG_STATE_HOME", "/.local/state/molvenda"}}) {
     {
       ScopedEnv unset(c.variable, nullptr);
       EXPECT_EQ(userDirectory(c.which), home.string() + c.belowHome);
