@@ -5,13 +5,10 @@
 // filled, or notify-send; without a desktop session (no DBUS_SESSION_BUS_ADDRESS) it
 // is written to standard output with the terminal's bell.
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "appointments/appointment_list.h"
-#include "appointments/appointment_store.h"
 #include "appointments/today_list.h"
 #include "batch/appointment_session.h"
 #include "batch/batch_configuration.h"
@@ -24,6 +21,7 @@
 #include "platform/dos_names.h"
 #include "platform/process.h"
 #include "reminders/reminder_clock.h"
+#include "reminders/reminder_source.h"
 #include "reminders/reminder_state.h"
 #include "reminders/reminder_text.h"
 #include "reminders/reminder_watcher.h"
@@ -34,31 +32,6 @@ namespace {
 
 // A command that runs longer is stopped.
 constexpr int commandLimitMs = 10'000;
-
-struct WatchedFile {
-  std::string dosName;
-  std::string hostPath;
-};
-
-// The appointments of the file from three days back (older reminders are only
-// counted) to the open end, read as --list reads them.
-bool readAppointments(const WatchedFile& file, const reminders::Clock& clock,
-                      std::vector<reminders::WatchedAppointment>& into) {
-  if (!platform::isExistingFile(file.dosName)) return false;  // the reader's message follows
-  auto reader = std::make_unique<storage::AppointmentFile>();
-  if (!storage::openAppointmentFileForReading(*reader, file.dosName, true)) return false;
-  appointments::AppointmentList list;
-  list.file = reader.get();
-  const calendar::DayNumber from = reminders::localDay(clock.now()) - 3;
-  const bool whole = storage::readThroughSoundIndex(*reader, [&] {
-    list.clear();
-    return appointments::loadPeriod(list, from, appointments::openEndDay, {}, true);
-  });
-  if (!whole) return false;
-  into.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) into.push_back({file.hostPath, list.at(i).record});
-  return true;
-}
 
 class ReminderGiver {
  public:
@@ -123,10 +96,10 @@ int runRemindCommand(BatchContext& context, const BatchOptions& options) {
 
   std::vector<std::string> names{options.file};
   names.insert(names.end(), options.moreFiles.begin(), options.moreFiles.end());
-  std::vector<WatchedFile> files;
+  std::vector<reminders::WatchedFile> files;
   for (const std::string& name : names) {
     std::string found = app::searchOptionFile(name, ".TQ7", context.places);
-    WatchedFile f{found, {}};
+    reminders::WatchedFile f{found, {}};
     if (found.empty() || !platform::isExistingFile(found) || platform::hostPathOf(found, f.hostPath) != platform::dosOk) {
       reportMissingFile(context, name, ".TQ7");
       return batchFailed;
@@ -138,15 +111,16 @@ int runRemindCommand(BatchContext& context, const BatchOptions& options) {
   static const calendar::GregorianCalendar gregorian;
   const calendar::CalendarDefinition& freeDays = appointments::previewCalendar(gregorian);
   reminders::WatcherSettings settings;
-  for (const WatchedFile& f : files) settings.files.push_back(f.hostPath);
+  for (const reminders::WatchedFile& f : files) settings.files.push_back(f.hostPath);
   if (!options.leads.empty()) settings.plan.leads = options.leads;
   settings.plan.isFreeDay = [&freeDays](calendar::DayNumber d) { return freeDays.isFreeDayNumber(d); };
   settings.statePath = reminders::stateFilePath();
   if (settings.statePath.empty())
     context.output.message("Kein Verzeichnis für den Zustand (HOME fehlt): gegebene Erinnerungen werden nur bis zum Ende gemerkt."_cp);
   settings.read = [&files, &clock](const std::string& hostPath, std::vector<reminders::WatchedAppointment>& into) {
-    for (const WatchedFile& f : files)
-      if (f.hostPath == hostPath) return readAppointments(f, clock, into);
+    // Three days back: older reminders are only counted.
+    for (const reminders::WatchedFile& f : files)
+      if (f.hostPath == hostPath) return reminders::readWatchedFile(f, reminders::localDay(clock.now()) - 3, into);
     return false;
   };
   ReminderGiver giver(context, options.remindCommand);

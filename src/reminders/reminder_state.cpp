@@ -102,7 +102,7 @@ std::string stateFilePath() {
 
 StateFileResult loadStateFile(const std::string& path, ReminderState& state) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? StateFileResult::absent : StateFileResult::unreadable;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? StateFileResult::absent : StateFileResult::unreadable;
   std::string text;
   char buffer[65536];
   for (;;) {

@@ -100,7 +100,7 @@ void ReminderWatcher::loadState() {
       clearReport("state-read");
       break;
     case StateFileResult::damaged:
-      // Written anew whole at the end of this turn.
+      rewrite_ = true;  // written anew, whole, at the end of this turn
       if (settings_.report)
         settings_.report(std::string("Datei ") + settings_.statePath +
                          std::string(": beschädigt, die unlesbaren Einträge werden verworfen!"_cp));
@@ -131,7 +131,8 @@ TurnResult ReminderWatcher::turn() {
   const DueNow due = plan_.takeDue(now, state_);
   // Entered before it is given: a reminder is rather lost to a crash (and reported
   // by the command) than given twice.
-  if (pruned || !due.given.empty() || due.skipped > 0) saveState();
+  if (pruned || rewrite_ || !due.given.empty() || due.skipped > 0) saveState();
+  rewrite_ = false;
   if (due.skipped > 0 && settings_.report)
     settings_.report(std::to_string(due.skipped) +
                      (due.skipped == 1 ? std::string(" Erinnerung war älter als einen Tag und wurde übergangen."_cp)

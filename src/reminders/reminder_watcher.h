@@ -75,6 +75,7 @@ class ReminderWatcher {
   ReminderState state_;
   std::map<std::string, bool> reported_;
   bool changed_ = true;
+  bool rewrite_ = false;  // the state file was damaged
 };
 
 }  // namespace reminders
