@@ -52,8 +52,8 @@ class ReminderGiver {
       if (run("notify-send", {"--app-name=Molvenda", title, body})) return;
       notifySendMissing_ = true;  // from now on in the terminal
     }
-    context_.output.line(title + ": " + body);
     context_.output.write("\a");
+    context_.output.line(title + ": " + body);
     context_.output.flush();
   }
 

@@ -60,14 +60,16 @@ std::string reminderTitle(const ReminderFacts& facts) {
   } else if (key.hasTime()) {
     std::snprintf(buffer, sizeof buffer, "um %02d:%02d", key.hour, key.minute);
     title += buffer;
-    if (r.kind == ReminderKind::lead && !facts.given.late) {
-      const int left = minutesLeft(r, facts.now);
-      if (left > 0) title += " (in " + std::to_string(left) + (left == 1 ? " Minute)" : " Minuten)");
-    }
   } else {
     title += "heute";
   }
-  if (facts.given.late) title += " (verspätet)"_cp;
+  std::string note;
+  if (r.kind == ReminderKind::lead && key.hasTime()) {
+    const int left = minutesLeft(r, facts.now);
+    if (left > 0) note = "in " + std::to_string(left) + (left == 1 ? " Minute" : " Minuten");
+  }
+  if (facts.given.late) note += std::string(note.empty() ? "" : ", ") + std::string("verspätet"_cp);
+  if (!note.empty()) title += " (" + note + ")";
   return title;
 }
 

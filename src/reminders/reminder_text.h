@@ -30,8 +30,8 @@ int minutesLeft(const Reminder& r, Instant now);
 std::string expandArgument(std::string_view argument, const ReminderFacts& facts);
 
 // "Molvenda: Termin um 14:30" (untimed: "Molvenda: Termin heute"; a preview:
-// "Molvenda: Termin am 28.12.2026"), " (in 10 Minuten)" for a lead, " (verspätet)"
-// when late.
+// "Molvenda: Termin am 28.12.2026 um 14:30"), then in brackets the minutes left of a
+// lead ("in 10 Minuten") and "verspätet" when late.
 std::string reminderTitle(const ReminderFacts& facts);
 // The appointment's own text as the lists show it.
 std::string reminderBody(const ReminderFacts& facts);

@@ -1,0 +1,84 @@
+#!/bin/bash
+# molvenda --remind, the real binary under faketime: --once with a recording command
+# (the expanded arguments once; a second run and a lead not yet reached give nothing),
+# the default command without a desktop session, a command that does not exist, and
+# the watcher at a fast faked rate noticing a file replaced while it sleeps and ending
+# on SIGTERM.
+source "$MOLVENDA_E2E_LIB"
+
+make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
+[[ -x "$make" ]] || e2e_fail "no $make"
+cd "$E2E_TMP"
+export HOME="$E2E_TMP/home" TZ=Europe/Berlin
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME"
+printf 'LadeKalender=DEUTSCH\r\n' >MV4.CFG
+when='2026-03-10 10:00:00'
+state="$XDG_STATE_HOME/molvenda/remind.state"
+
+cat >record.sh <<'SCRIPT'
+#!/bin/sh
+# One line per call: the arguments between bars.
+line=""
+for a in "$@"; do line="$line|$a"; done
+echo "$line|" >>"${RECORD:-record.txt}"
+SCRIPT
+chmod +x record.sh
+
+remind() {  # remind ARGS...: sets out, err and code
+  set +e
+  out=$(faketime "$when" "$MOLVENDA_BIN" --remind "$@" </dev/null 2>"$E2E_TMP/err")
+  code=$?
+  set -e
+  err=$(cat "$E2E_TMP/err")
+}
+
+faketime "$when" "$make" PRIVAT.TQ7 "0|10:05|Zahnarzt um %ZEIT|0"
+remind PRIVAT --lead 10 --once --command ./record.sh "%TERMIN" "noch %VOR Minuten" "%ZEIT-%ZEIT2" "%DT.%DMZ."
+[[ "$code" == 0 && -z "$err" && -z "$out" ]] || e2e_fail "--once: exit $code, out '$out', err '$err'"
+[[ "$(cat record.txt)" == "|Zahnarzt um 10:05|noch 5 Minuten|10:05-11:05|10.3.|" ]] ||
+  e2e_fail "--once: the command got $(cat record.txt)"
+[[ -s "$state" ]] || e2e_fail "no state file $state"
+remind PRIVAT --lead 10 --once --command ./record.sh "%TERMIN"
+[[ "$code" == 1 && -z "$err" && $(wc -l <record.txt) == 1 ]] || e2e_fail "second --once: exit $code, err '$err'"
+remind PRIVAT --lead 1 --once --command ./record.sh "%TERMIN"
+[[ "$code" == 1 && -z "$err" && $(wc -l <record.txt) == 1 ]] || e2e_fail "--lead 1 --once: exit $code, err '$err'"
+
+# The default command without a desktop session: standard output and the bell.
+rm -f "$state"
+remind PRIVAT --once
+[[ "$code" == 0 && "$out" == $'\aMolvenda: Termin um 10:05 (in 5 Minuten, verspätet): Zahnarzt um 10:05' ]] ||
+  e2e_fail "default command: exit $code, out '$out', err '$err'"
+# A command that does not exist: said, and what is due counts as given.
+rm -f "$state"
+remind PRIVAT --once --command ./nirgends "%TERMIN"
+[[ "$code" == 0 && "$err" == "Programm ./nirgends: Datei nicht gefunden!" ]] || e2e_fail "missing command: exit $code, err '$err'"
+remind NIRGENDS --once
+[[ "$code" == 2 && "$err" == "Datei NIRGENDS.TQ7: Datei nicht gefunden!" ]] || e2e_fail "missing file: exit $code, err '$err'"
+
+# The watcher at sixty faked minutes a second: the reminder of 10:02 (lead 1) comes
+# after about a second; the file replaced by another with an appointment at 10:06
+# is noticed and that one comes too; SIGTERM ends it with 0.
+rm -f "$state" record.txt
+faketime "$when" "$make" PRIVAT.TQ7 "0|10:02|Erstes|0"
+# (The preload library itself, so that the signal reaches the program, not a wrapper.)
+LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@$when x60" \
+  "$MOLVENDA_BIN" --remind PRIVAT --lead 1 --command ./record.sh "%TERMIN" "%VOR" \
+    </dev/null >watch.out 2>watch.err &
+watcher=$!
+for ((i = 0; i < 100; i++)); do [[ -s record.txt ]] && break; sleep 0.05; done
+[[ "$(cat record.txt 2>/dev/null)" == "|Erstes|1|" ]] || e2e_fail "watcher: first reminder $(cat record.txt 2>/dev/null)"
+faketime "$when" "$make" NEU.TQ7 "0|10:02|Erstes|0" "0|10:06|Zweites|0"
+mv NEU.TQ7 PRIVAT.TQ7
+mv NEU.TDX PRIVAT.TDX 2>/dev/null || true
+for ((i = 0; i < 200; i++)); do [[ $(wc -l <record.txt) == 2 ]] && break; sleep 0.05; done
+[[ "$(cat record.txt)" == "|Erstes|1|
+|Zweites|1|" ]] || e2e_fail "watcher: after the change $(cat record.txt)"
+kill -TERM "$watcher"
+set +e
+wait "$watcher"
+code=$?
+set -e
+[[ "$code" == 0 ]] || e2e_fail "watcher: exit $code after SIGTERM ($(cat watch.err))"
+[[ ! -s watch.err ]] || e2e_fail "watcher: $(cat watch.err)"
+e2e_finish
