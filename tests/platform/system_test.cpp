@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/disk_space.h"
@@ -155,6 +158,60 @@ TEST(Process, RunsWithArgumentsAndEnvironmentAndReturnsTheExitCode) {
   EXPECT_EQ(runProgram(drive.dos("NOPE.EXE"), {}, nullptr, code), dosFileNotFound);
   ASSERT_EQ(runProgram("/bin/sh", {"-c", "kill -9 $$"}, nullptr, code), dosOk);
   EXPECT_EQ(code, 128 + 9);
+}
+
+// The reminders' commands: one that hangs is stopped at its limit with all it started,
+// one that ignores SIGTERM a second later by SIGKILL, and what the caller blocks (the
+// watcher blocks SIGTERM for its signal descriptor) is not blocked in the child.
+TEST(Process, AProgramWithATimeLimitIsStoppedWithItsGroup) {
+  support::TempDrive drive;
+  const std::string pidFile = drive.host("child.pid");
+  struct Case {
+    std::string script;
+    int limitMs;
+    bool timedOut;
+    int code;
+    double atMostSeconds;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"exit 5", 5000, false, 5, 1.0},
+           {"sleep 30 & echo $! >" + pidFile + "; sleep 30", 200, true, 128 + SIGTERM, 1.0},
+           {"trap '' TERM; sleep 30 & echo $! >" + pidFile + "; while :; do sleep 0.05; done", 200, true, 128 + SIGKILL,
+            2.5},
+           {"kill -TERM $$; sleep 5", 5000, false, 128 + SIGTERM, 1.0},
+       }) {
+    ::unlink(pidFile.c_str());
+    sigset_t term, before;
+    ::sigemptyset(&term);
+    ::sigaddset(&term, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &term, &before);
+    int code = -1;
+    bool timedOut = false;
+    const auto started = std::chrono::steady_clock::now();
+    const DosError e = runProgramWithTimeLimit("/bin/sh", {"-c", c.script}, c.limitMs, code, timedOut);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    EXPECT_EQ(e, dosOk) << c.script;
+    EXPECT_EQ(timedOut, c.timedOut) << c.script;
+    EXPECT_EQ(code, c.code) << c.script;
+    EXPECT_LT(seconds, c.atMostSeconds) << c.script;
+    std::ifstream in(pidFile);
+    if (int pid = 0; in >> pid) {
+      // What it started in the background went with it (a zombie at most, until init reaps it).
+      for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string ignored, state;
+        if (stat >> ignored >> ignored >> state && state == "Z") break;
+        ::usleep(10'000);
+      }
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string ignored, state;
+      EXPECT_TRUE(!(stat >> ignored >> ignored >> state) || state == "Z") << c.script << ": " << state;
+    }
+  }
+  int code = 0;
+  bool timedOut = false;
+  EXPECT_EQ(runProgramWithTimeLimit("no-such-program-anywhere", {}, 1000, code, timedOut), dosFileNotFound);
 }
 
 TEST(Process, CtrlCAtTheTerminalIsTheChildsBusiness) {
