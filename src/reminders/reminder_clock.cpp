@@ -22,29 +22,25 @@ Instant SystemClock::now() const {
 Instant localInstant(calendar::DayNumber day, int hour, int minute) {
   int d = 1, m = 1, y = 1970;
   gregorian().dayNumberToDate(day, d, m, y);
-  std::tm t{};
-  t.tm_year = y - 1900;
-  t.tm_mon = m - 1;
-  t.tm_mday = d;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_isdst = -1;
-  const std::time_t first = std::mktime(&t);
-  // Twice shown (the change back): mktime may pick either; the earlier is meant.
-  std::tm again{};
-  again.tm_year = y - 1900;
-  again.tm_mon = m - 1;
-  again.tm_mday = d;
-  again.tm_hour = hour;
-  again.tm_min = minute;
-  again.tm_isdst = 1;
-  const std::time_t summer = std::mktime(&again);
-  if (summer != static_cast<std::time_t>(-1) && summer < first) {
+  auto moment = [&](int isDst) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = m - 1;
+    t.tm_mday = d;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = isDst;
+    return std::mktime(&t);
+  };
+  const std::time_t chosen = moment(-1);
+  // Shown twice (the change back): mktime may pick either; the earlier is meant.
+  const std::time_t summer = moment(1);
+  if (summer != static_cast<std::time_t>(-1) && summer < chosen) {
     std::tm check{};
     ::localtime_r(&summer, &check);
     if (check.tm_hour == hour && check.tm_min == minute && check.tm_mday == d) return summer;
   }
-  return static_cast<Instant>(first);
+  return static_cast<Instant>(chosen);
 }
 
 calendar::DayNumber localDay(Instant moment) {

@@ -54,6 +54,9 @@ class ReminderWatcher {
   std::optional<Instant> nextDue() const;
 
   // Turns until SIGTERM or SIGINT. 0 when it ended on one, 2 when it could not wait.
+  // Its timer is on the system's wall clock: the clock given must be that one (a
+  // faked one, as libfaketime fakes it, included: it fakes the timer and the poll's
+  // limit with it).
   int run();
 
   const ReminderPlan& plan() const { return plan_; }

@@ -223,6 +223,29 @@ TEST_F(ReminderWatcherTest, AWeekendWithTheChangeToSummerTimeGivesEachReminderOn
   EXPECT_EQ(given, (std::vector<Given>{})) << "a restart repeated what was given";
 }
 
+TEST_F(ReminderWatcherTest, TheWallClockTimesOfTheChangeDaysAreTheirMoments) {
+  struct Case {
+    int d, m, hour, minute;
+    Instant utc;
+  };
+  for (const Case& c : std::vector<Case>{
+           {29, 3, 1, 0, 1774742400},    // 01:00 CET
+           {29, 3, 2, 30, 1774747800},   // left out: read as 03:30 CEST
+           {25, 10, 2, 30, 1792888200},  // shown twice: the first, 02:30 CEST
+           {25, 10, 3, 30, 1792895400},  // 03:30 CET
+       }) {
+    EXPECT_EQ(localInstant(day(c.d, c.m, 2026), c.hour, c.minute), c.utc) << c.d << "." << c.m << " " << c.hour;
+  }
+  EXPECT_EQ(localDay(1792888200), day(25, 10, 2026));
+  // The day of the change back has 25 hours: its reminders an hour before still come
+  // an hour before, not at the wall clock's hour before.
+  add({{day(25, 10, 2026), 3, 30, "Nach der Rückstellung"}});
+  clock.t = at(25, 10, 2026, 0, 0);
+  ReminderWatcher w(clock, calendars, settings({60}));
+  runUntil(w, at(25, 10, 2026, 4, 0));
+  EXPECT_EQ(given, (std::vector<Given>{{"Nach der Rückstellung", "60", "25.10. 02:30 CET"}}));
+}
+
 TEST_F(ReminderWatcherTest, ReminderMissedWhileNotRunningComeLateUpToADayAndOlderOnesAreCounted) {
   add({{day(10, 3, 2026), 8, 0, "Vorgestern"},
        {day(11, 3, 2026), 9, 0, "Gestern früh"},
