@@ -2,7 +2,8 @@
 # The watcher's long run: a simulated month (March 2026, Berlin, with the change to
 # summer time) at 20,000 faked seconds a real second, 2,000 appointments with leads 60
 # and 10: every reminder must come exactly once, and the resident memory at the end
-# must be that of the start (measured after the first simulated day).
+# must be that of the start (measured after the first simulated day). The monotonic
+# clock is left real, so that the commands' time limit is one of real seconds.
 #   bench/reminders/long_run.sh BUILD_DIR        (about two and a half minutes)
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -32,7 +33,7 @@ chmod +x record.sh
 export RECORD="$work/record.txt"
 
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-LD_PRELOAD=$preload FAKETIME="@$start x$rate" "$molvenda" --remind MONAT --lead 60,10 \
+LD_PRELOAD=$preload FAKETIME="@$start x$rate" FAKETIME_DONT_FAKE_MONOTONIC=1 "$molvenda" --remind MONAT --lead 60,10 \
   --command ./record.sh "%TERMIN" "%VOR" </dev/null >watch.out 2>watch.err &
 pid=$!
 began=$(date +%s.%N)

@@ -192,9 +192,9 @@ int ReminderWatcher::run() {
       if (::read(signals.fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) return 0;
     }
     if (ready > 0 && (fds[2].revents & POLLIN)) {
+      // Due, or ECANCELED when the clock jumped: either way the next turn looks afresh.
       std::uint64_t expirations = 0;
-      // ECANCELED: the clock jumped; either way the next turn looks at it afresh.
-      if (::read(timer.fd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) settling = false;
+      if (::read(timer.fd, &expirations, sizeof expirations) < 0) expirations = 0;
     }
     bool seen = false;
     if (ready > 0 && (fds[1].revents & POLLIN)) {
@@ -210,14 +210,10 @@ int ReminderWatcher::run() {
         }
       }
     }
-    if (seen) {
-      filesChanged();
-      settling = true;  // more of the same change may follow
-    } else if (settling && ready == 0) {
-      settling = false;  // quiet long enough: the turn above reads them
-    } else {
-      settling = false;
-    }
+    // A change is read once the files have been quiet for a moment: the program
+    // writes the data file and its index one after the other.
+    if (seen) filesChanged();
+    settling = seen;
   }
 }
 

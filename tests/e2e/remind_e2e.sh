@@ -61,8 +61,9 @@ remind NIRGENDS --once
 # is noticed and that one comes too; SIGTERM ends it with 0.
 rm -f "$state" record.txt
 faketime "$when" "$make" PRIVAT.TQ7 "0|10:02|Erstes|0"
-# (The preload library itself, so that the signal reaches the program, not a wrapper.)
-LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@$when x60" \
+# (The preload library itself, so that the signal reaches the program, not a wrapper;
+# the monotonic clock real, so that the command's time limit is of real seconds.)
+LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@$when x60" FAKETIME_DONT_FAKE_MONOTONIC=1 \
   "$MOLVENDA_BIN" --remind PRIVAT --lead 1 --command ./record.sh "%TERMIN" "%VOR" \
     </dev/null >watch.out 2>watch.err &
 watcher=$!
