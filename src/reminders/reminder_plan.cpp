@@ -113,21 +113,8 @@ void ReminderPlan::set(std::vector<WatchedAppointment> appointments, const PlanS
   }
   std::stable_sort(reminders_.begin(), reminders_.end(),
                    [](const Reminder& x, const Reminder& y) { return x.due < y.due; });
-  // The same appointment twice in a file (two equal records) is reminded once.
-  std::vector<ReminderKey> seen;
-  seen.reserve(reminders_.size());
-  for (const Reminder& r : reminders_) seen.push_back(r.key);
-  std::sort(seen.begin(), seen.end());
-  if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) {
-    std::vector<Reminder> unique;
-    ReminderState kept;
-    for (const Reminder& r : reminders_)
-      if (!kept.contains(r.key)) {
-        kept.enter(r.key, r.due, ReminderOutcome::given);
-        unique.push_back(r);
-      }
-    reminders_ = std::move(unique);
-  }
+  // The same appointment twice in a file (two equal records) has the same keys: the
+  // state lets the first of them through only.
 }
 
 DueNow ReminderPlan::takeDue(Instant now, ReminderState& state) const {

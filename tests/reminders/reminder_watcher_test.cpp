@@ -176,7 +176,8 @@ TEST_F(ReminderWatcherTest, AWeekendWithTheChangeToSummerTimeGivesEachReminderOn
        {day(28, 3, 2026), 22, 0, "Abgesagt"},
        {day(22, 3, 2026), 10, 0, "Chor", 0, false, weeklyOnSunday(day(22, 3, 2026))},
        {day(29, 3, 2026), 14, 0, "Mittag"},
-       {day(29, 3, 2026), 16, 0, "Kaffee"}});
+       {day(29, 3, 2026), 16, 0, "Kaffee"},
+       {day(29, 3, 2026), 16, 0, "Kaffee"}});  // stored twice, reminded once
   support::writeHostFile(drive.host("MV4.CFG"), "LADEKALENDER=DEUTSCH\r\nAUTOMATISCHUEBERTRAGEN=1\r\n");
   clock.t = at(28, 3, 2026, 12, 0);
   ReminderWatcher w(clock, calendars, settings());
