@@ -131,7 +131,11 @@ int runRemindCommand(BatchContext& context, const BatchOptions& options) {
   };
 
   reminders::ReminderWatcher watcher(clock, *appointments::appointmentHooks().calendars, std::move(settings));
-  if (options.once) return watcher.turn().given > 0 ? batchListed : batchNothing;
+  if (options.once) {
+    const reminders::TurnResult done = watcher.turn();
+    if (done.unread > 0) return batchFailed;  // a file that could not be read is no answer
+    return done.given > 0 ? batchListed : batchNothing;
+  }
   return watcher.run() == 0 ? batchListed : batchFailed;
 }
 

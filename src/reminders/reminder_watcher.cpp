@@ -81,15 +81,20 @@ void ReminderWatcher::reportOnce(const std::string& key, const std::string& mess
   if (settings_.report) settings_.report(message);
 }
 
-void ReminderWatcher::readFiles() {
+int ReminderWatcher::readFiles() {
   changed_ = false;
+  int unread = 0;
   for (const std::string& file : settings_.files) {
     std::vector<WatchedAppointment> appointments;
-    if (settings_.read && settings_.read(file, appointments)) read_[file] = std::move(appointments);
+    if (settings_.read && settings_.read(file, appointments))
+      read_[file] = std::move(appointments);
+    else
+      ++unread;
   }
   std::vector<WatchedAppointment> all;
   for (const auto& [file, appointments] : read_) all.insert(all.end(), appointments.begin(), appointments.end());
   plan_.set(std::move(all), settings_.plan);
+  return unread;
 }
 
 void ReminderWatcher::loadState() {
@@ -122,7 +127,7 @@ void ReminderWatcher::saveState() {
 }
 
 TurnResult ReminderWatcher::turn() {
-  if (changed_) readFiles();
+  const int unread = changed_ ? readFiles() : 0;
   loadState();  // what another watcher on the same state gave meanwhile
   const Instant now = clock_.now();
   const std::size_t before = state_.size();
@@ -141,7 +146,7 @@ TurnResult ReminderWatcher::turn() {
     const ReminderFacts facts{plan_.appointment(g.reminder), g, now, calendars_};
     if (settings_.give) settings_.give(facts);
   }
-  return {static_cast<int>(due.given.size()), due.skipped};
+  return {static_cast<int>(due.given.size()), due.skipped, unread};
 }
 
 std::optional<Instant> ReminderWatcher::nextDue() const { return plan_.nextDue(clock_.now(), state_); }

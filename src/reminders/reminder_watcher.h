@@ -39,6 +39,7 @@ struct WatcherSettings {
 struct TurnResult {
   int given = 0;
   int skipped = 0;
+  int unread = 0;  // files this turn read again and could not read
 };
 
 class ReminderWatcher {
@@ -63,7 +64,7 @@ class ReminderWatcher {
   const ReminderState& state() const { return state_; }
 
  private:
-  void readFiles();
+  int readFiles();  // the number of files that could not be read
   void loadState();
   void saveState();
   // A message said once until `key` is cleared (a failure that lasts).

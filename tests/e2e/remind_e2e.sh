@@ -1,7 +1,8 @@
 #!/bin/bash
 # molvenda --remind, the real binary under faketime: --once with a recording command
 # (the expanded arguments once; a second run and a lead not yet reached give nothing),
-# the default command without a desktop session, a command that does not exist, and
+# the default command without a desktop session, a command that does not exist, one
+# that hangs, and
 # the watcher at a fast faked rate noticing a file replaced while it sleeps and ending
 # on SIGTERM.
 source "$MOLVENDA_E2E_LIB"
@@ -53,8 +54,23 @@ remind PRIVAT --once
 rm -f "$state"
 remind PRIVAT --once --command ./nirgends "%TERMIN"
 [[ "$code" == 0 && "$err" == "Programm ./nirgends: Datei nicht gefunden!" ]] || e2e_fail "missing command: exit $code, err '$err'"
+# A command that hangs is stopped at its limit of ten seconds (here faked seconds, a
+# thousand to the real one) and said; the watcher goes on and counts it as given.
+rm -f "$state"
+printf '#!/bin/sh\necho begun >>hang.txt\nexec sleep 3600\n' >hang.sh
+chmod +x hang.sh
+set +e
+out=$(faketime -f "@$when x1000" "$MOLVENDA_BIN" --remind PRIVAT --once --command ./hang.sh </dev/null 2>"$E2E_TMP/err")
+code=$?
+set -e
+err=$(cat "$E2E_TMP/err")
+[[ "$code" == 0 && "$err" == "Programm ./hang.sh: nach 10 Sekunden abgebrochen!" && "$(cat hang.txt)" == begun ]] ||
+  e2e_fail "hanging command: exit $code, err '$err'"
 remind NIRGENDS --once
 [[ "$code" == 2 && "$err" == "Datei NIRGENDS.TQ7: Datei nicht gefunden!" ]] || e2e_fail "missing file: exit $code, err '$err'"
+printf 'kein Terminkalender' >KAPUTT.TQ7
+remind PRIVAT KAPUTT --once
+[[ "$code" == 2 && -n "$err" ]] || e2e_fail "damaged file: exit $code, err '$err'"
 
 # The watcher at sixty faked minutes a second: the reminder of 10:02 (lead 1) comes
 # after about a second; the file replaced by another with an appointment at 10:06
