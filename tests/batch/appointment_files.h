@@ -31,6 +31,19 @@ struct Entry {
   std::int32_t noteNumber = 0;
 };
 
+// Every week on the weekday (0 Monday ... 6 Sunday) from `start`, without end, in the
+// Gregorian calendar.
+inline recurrence::RecurrenceRule weeklyRule(calendar::DayNumber start, int weekday) {
+  recurrence::RecurrenceRule weekly;
+  weekly.calendarLetter = 'G';
+  weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
+  weekly.p1 = 1;
+  weekly.p2 = static_cast<std::int16_t>(weekday);
+  weekly.count = -1;
+  weekly.startDay = start;
+  return weekly;
+}
+
 // BASE.TQ7 on the drive with the entries (and the password, when one is given).
 inline void makeAppointmentFile(const support::TempDrive& drive, const std::string& base,
                                 const std::vector<Entry>& entries, const std::string& password = {}) {

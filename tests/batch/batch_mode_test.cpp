@@ -236,13 +236,7 @@ TEST_F(BatchModeTest, TodayWithNothingDueEndsWithOne) {
 
 TEST_F(BatchModeTest, TodayExpandsPlaceholdersAndTransfersWhenConfigured) {
   platform::ScopedClock clock(thursday);
-  recurrence::RecurrenceRule weekly;
-  weekly.calendarLetter = 'G';
-  weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
-  weekly.p1 = 1;
-  weekly.p2 = 3;  // Thursday
-  weekly.count = -1;
-  weekly.startDay = day(11, 9, 2025);
+  const recurrence::RecurrenceRule weekly = testing::weeklyRule(day(11, 9, 2025), 3);  // Thursdays
   makeFile("SERIE", {{day(11, 9, 2025), 18, 0, "Chor 100%%", 0, false, weekly}});
   Outcome without = run({"--today", "SERIE"});
   EXPECT_EQ(without.code, 1);

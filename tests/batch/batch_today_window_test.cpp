@@ -43,13 +43,7 @@ class BatchTodayWindowTest : public testing::AppFixture {
   platform::ScopedFactCacheSettleTime settle{std::chrono::nanoseconds(0)};
 
   void makeFile(const std::string& base) {
-    recurrence::RecurrenceRule weekly;
-    weekly.calendarLetter = 'G';
-    weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
-    weekly.p1 = 1;
-    weekly.p2 = 3;  // Thursday
-    weekly.count = -1;
-    weekly.startDay = day(11, 9, 2025);
+    const recurrence::RecurrenceRule weekly = batch::testing::weeklyRule(day(11, 9, 2025), 3);  // Thursdays
     batch::testing::makeAppointmentFile(work, base,
                                         {
                                             {day(2, 10, 2025), 14, 30, "Zahnarzt am %DWT"},

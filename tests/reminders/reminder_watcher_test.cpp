@@ -154,17 +154,6 @@ class ReminderWatcherTest : public ::testing::Test {
   std::vector<std::string> reports;
 };
 
-recurrence::RecurrenceRule weeklyOnSunday(calendar::DayNumber start) {
-  recurrence::RecurrenceRule weekly;
-  weekly.calendarLetter = 'G';
-  weekly.kind = static_cast<std::uint8_t>(recurrence::RecurrenceKind::weekly);
-  weekly.p1 = 1;
-  weekly.p2 = 6;  // Sunday
-  weekly.count = -1;
-  weekly.startDay = start;
-  return weekly;
-}
-
 // Saturday 28 March 2026 noon to Monday noon; the clocks go from 02:00 CET to 03:00
 // CEST on Sunday morning.
 TEST_F(ReminderWatcherTest, AWeekendWithTheChangeToSummerTimeGivesEachReminderOnceAtItsMinute) {
@@ -174,7 +163,7 @@ TEST_F(ReminderWatcherTest, AWeekendWithTheChangeToSummerTimeGivesEachReminderOn
        {day(31, 3, 2026), 9, 0, "Dienstag, zwei Tage voraus", 2, false},
        {day(30, 3, 2026), 9, 0, "Montag, ein Werktag voraus", 1, true},
        {day(28, 3, 2026), 22, 0, "Abgesagt"},
-       {day(22, 3, 2026), 10, 0, "Chor", 0, false, weeklyOnSunday(day(22, 3, 2026))},
+       {day(22, 3, 2026), 10, 0, "Chor", 0, false, batch::testing::weeklyRule(day(22, 3, 2026), 6)},
        {day(29, 3, 2026), 14, 0, "Mittag"},
        {day(29, 3, 2026), 16, 0, "Kaffee"},
        {day(29, 3, 2026), 16, 0, "Kaffee"}});  // stored twice, reminded once
