@@ -1,10 +1,10 @@
 #!/bin/bash
 # molvenda --remind, the real binary under faketime: --once with a recording command
 # (the expanded arguments once; a second run and a lead not yet reached give nothing),
-# the default command without a desktop session, a command that does not exist, one
-# that hangs, and
-# the watcher at a fast faked rate noticing a file replaced while it sleeps and ending
-# on SIGTERM.
+# --once beside the full-screen program holding the file, the default command without
+# a desktop session, a command that does not exist, one that hangs, a missing and a
+# damaged file, and the watcher at a fast faked rate noticing a file replaced while it
+# sleeps and ending on SIGTERM.
 source "$MOLVENDA_E2E_LIB"
 
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
@@ -44,6 +44,21 @@ remind PRIVAT --lead 10 --once --command ./record.sh "%TERMIN"
 [[ "$code" == 1 && -z "$err" && $(wc -l <record.txt) == 1 ]] || e2e_fail "second --once: exit $code, err '$err'"
 remind PRIVAT --lead 1 --once --command ./record.sh "%TERMIN"
 [[ "$code" == 1 && -z "$err" && $(wc -l <record.txt) == 1 ]] || e2e_fail "--lead 1 --once: exit $code, err '$err'"
+
+# While the program has the file open in its today window, --once reads it beside
+# it and leaves the program's files as they are.
+rm -f "$state" record.txt
+e2e_next_server
+e2e_start "faketime '$when' '$MOLVENDA_BIN' /hPRIVAT"
+e2e_wait_for "Zahnarzt um 10:05"
+in_use=$(ls -l --time-style=full-iso PRIVAT.*)
+remind PRIVAT --lead 10 --once --command ./record.sh "%TERMIN"
+[[ "$code" == 0 && -z "$err" && "$(cat record.txt)" == "|Zahnarzt um 10:05|" ]] ||
+  e2e_fail "--once beside the program: exit $code, err '$err', $(cat record.txt 2>/dev/null)"
+[[ "$(ls -l --time-style=full-iso PRIVAT.*)" == "$in_use" ]] || e2e_fail "files changed beside the program"
+e2e_keys M-x
+e2e_wait_exit 10 >/dev/null
+e2e_next_server
 
 # The default command without a desktop session: standard output and the bell.
 rm -f "$state"
