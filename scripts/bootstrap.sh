@@ -8,12 +8,13 @@ set -euo pipefail
 # libcairo2-dev, libfontconfig-dev and fonts-dejavu-core: printouts drawn into PDF
 # files; poppler-utils: the tests look at those files (pdftoppm, pdfinfo).
 # dpkg-dev, file and lintian: the Debian package (scripts/package.sh, its test);
-# bash-completion: the completion tests.
+# bash-completion: the completion tests. systemd: systemd-analyze checks the reminder
+# watcher's user service.
 packages=(cmake make g++ pkg-config libncurses-dev tmux faketime procps
           libgtest-dev libgmock-dev libbenchmark-dev locales
           libical-dev khal python3-icalendar python3-dbfread
           libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils
-          dpkg-dev file lintian bash-completion)
+          dpkg-dev file lintian bash-completion systemd)
 
 # A package counts as present only when it is installed, not when just its
 # configuration files were left behind by a removal.

@@ -9,6 +9,9 @@
 #   ~/.config/molvenda/MV4.CFG a starter configuration that loads the German calendar
 #                              DEUTSCH, read from any directory without an MV4.CFG of
 #                              its own; only when there is none (in any spelling)
+#   ~/.local/share/systemd/user/molvenda-remind.service
+#                              the reminder watcher as a user service (not enabled:
+#                              "systemctl --user enable --now molvenda-remind.service")
 # Usage: scripts/install.sh [BUILD_DIR]   (default: build; run scripts/build.sh first)
 # XDG_DATA_HOME, XDG_BIN_HOME and XDG_CONFIG_HOME move the three places. Files of the
 # user in the program directory (appointment files, MV4.CFG) and the user's
@@ -87,6 +90,23 @@ if ((${#existing[@]} == 0)) && [[ ! -L "$config_dir/MV4.CFG" ]]; then
     echo "Note: no starter configuration in $config_dir (cannot be written there)" >&2
   fi
 fi
+
+# The reminder watcher's user service, naming the program by its path here. Quoted
+# for systemd: % doubled, \ and " escaped (no variable is expanded in the path).
+unit_dir="$data_home/systemd/user"
+unit="$unit_dir/molvenda-remind.service"
+command_path=$target/molvenda
+command_path=${command_path//\\/\\\\}
+command_path=${command_path//\"/\\\"}
+command_path=${command_path//%/%%}
+mkdir -p "$unit_dir"
+shopt -u patsub_replacement 2>/dev/null || true
+template=$(<"$source_dir/data/systemd/molvenda-remind.service.in")
+printf '%s\n' "${template//@MOLVENDA_COMMAND@/\"$command_path\"}" >"$unit.new"
+mv -f "$unit.new" "$unit"
+echo "$(sha256sum <"$unit" | cut -c1-64)  $unit" >"$target/.installed-unit"
+systemctl --user daemon-reload >/dev/null 2>&1 || true
+echo "Reminders: systemctl --user enable --now molvenda-remind.service"
 echo "Command: $bin_home/molvenda"
 case ":$PATH:" in
   *":$bin_home:"*) ;;

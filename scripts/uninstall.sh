@@ -3,7 +3,8 @@
 # ~/.local/share/molvenda/.installed (the program's files, the demo file DEMO.TQ7
 # with its index and MV4.CFG) that are still as installed, the starter configuration
 # ~/.config/molvenda/MV4.CFG when it is still as installed, the link
-# ~/.local/bin/molvenda, and the tables --today keeps in ~/.cache/molvenda. Files the
+# ~/.local/bin/molvenda, the reminder watcher's user service (stopped and disabled
+# first), and the tables --today keeps in ~/.cache/molvenda. Files the
 # user made or changed there (appointment files, an edited MV4.CFG or demo file,
 # backups) stay; the directories go when they are empty.
 set -euo pipefail
@@ -32,6 +33,30 @@ while IFS= read -r line; do
     kept+=("$name")
   fi
 done <"$manifest"
+# The reminder watcher's user service: stopped and disabled while the user's service
+# manager answers, its link in the wants directory removed when it does not, then the
+# unit itself when it is still as installed.
+unit_record="$target/.installed-unit"
+if [[ -f "$unit_record" ]]; then
+  line=$(head -1 "$unit_record")
+  sum=${line:0:64}
+  unit=${line:66}
+  if [[ "$unit" == /*/molvenda-remind.service && -f "$unit" && ! -L "$unit" ]]; then
+    systemctl --user disable --now molvenda-remind.service >/dev/null 2>&1 || true
+    config_home=${XDG_CONFIG_HOME:-$HOME/.config}
+    [[ "$config_home" == /* ]] || config_home=$HOME/.config
+    wanted="$config_home/systemd/user/default.target.wants/molvenda-remind.service"
+    if [[ -L "$wanted" && "$(readlink "$wanted")" == "$unit" ]]; then rm -f "$wanted"; fi
+    if [[ "$(sha256sum <"$unit" | cut -c1-64)" == "$sum" ]]; then
+      rm -f "$unit"
+      rmdir "${unit%/*}" "${unit%/*/*}" 2>/dev/null || true
+      systemctl --user daemon-reload >/dev/null 2>&1 || true
+    else
+      kept+=("$unit")
+    fi
+  fi
+  rm -f "$unit_record"
+fi
 # The starter configuration, at the place it was installed to.
 config_record="$target/.installed-config"
 if [[ -f "$config_record" ]]; then

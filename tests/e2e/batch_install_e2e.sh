@@ -26,6 +26,11 @@ cmp -s "$share/molvenda" "$MOLVENDA_BIN" || e2e_fail "the installed binary diffe
 document=$(PATH=/usr/bin:/bin "$share/formhlp") || e2e_fail "the installed formhlp failed"
 grep -qxF "Molvenda V5.01 - Dokumentation" <<<"$document" || e2e_fail "the installed formhlp does not find the installed help"
 [[ -f "$config" ]] || e2e_fail "no starter configuration $config"
+# The reminder watcher's user service names the installed program and passes
+# systemd's own check.
+unit="$HOME/.local/share/systemd/user/molvenda-remind.service"
+grep -qxF "ExecStart=\"$share/molvenda\" --remind \$FILES \$OPTIONS" "$unit" || e2e_fail "the user service: $(grep Exec "$unit")"
+systemd-analyze verify --man=no "$unit" >"$E2E_TMP/verify" 2>&1 || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify")"
 grep -qx 'LadeKalender=DEUTSCH' "$config" || e2e_fail "the starter configuration does not load DEUTSCH: $(cat "$config")"
 
 # From the home directory, which has no MV4.CFG: the per-user configuration loads
@@ -88,6 +93,7 @@ bash "$scripts/uninstall.sh" >"$E2E_TMP/uninstall.out" || e2e_fail "uninstall fa
 [[ -e "$HOME/.cache/molvenda" ]] && e2e_fail "the cached tables are left"
 [[ "$(cat "$HOME/.cache/other-program")" == "fremd" ]] || e2e_fail "the uninstall touched another program's cache"
 [[ -e "$share/molvenda" || -e "$share/DEUTSCH.CX3" || -e "$share/DEMO.TQ7" ]] && e2e_fail "program files left behind"
+[[ -e "$unit" || -e "$HOME/.local/share/systemd" ]] && e2e_fail "the user service is left behind"
 [[ "$(cat "$share/PRIVAT.TQ7")" == "eigene Daten" ]] || e2e_fail "the user's file was removed"
 [[ "$(cat "$share/MV4.CFG")" == "geändert" ]] || e2e_fail "the uninstall removed the edited MV4.CFG"
 grep -qF "MV4.CFG" "$E2E_TMP/uninstall.out" || e2e_fail "the kept MV4.CFG was not mentioned"
@@ -115,6 +121,23 @@ out=$(cd "$HOME" && XDG_CONFIG_HOME="$E2E_TMP/plain" PATH=/usr/bin:/bin "$cmd" -
 [[ "$(head -1 <<<"$out")" == "01.01.2026 * Neujahr" ]] || e2e_fail "with XDG_CONFIG_HOME a file: $out"
 bash "$scripts/uninstall.sh" >/dev/null
 [[ -d "$share" ]] && e2e_fail "the program directory is left after the install without configuration"
+
+# The user service of a home with a blank and a percent sign in its name: quoted for
+# systemd. Enabled (the link systemctl makes), the uninstall takes the link away too.
+(
+  export HOME="$E2E_TMP/ho me%"
+  mkdir -p "$HOME"
+  bash "$scripts/install.sh" "$MOLVENDA_BUILD_DIR" >/dev/null || e2e_fail "install into a home with a blank failed"
+  unit="$HOME/.local/share/systemd/user/molvenda-remind.service"
+  grep -qxF "ExecStart=\"$E2E_TMP/ho me%%/.local/share/molvenda/molvenda\" --remind \$FILES \$OPTIONS" "$unit" ||
+    e2e_fail "the user service in a home with a blank: $(grep Exec "$unit")"
+  systemd-analyze verify --man=no "$unit" >"$E2E_TMP/verify" 2>&1 || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify")"
+  wants="$HOME/.config/systemd/user/default.target.wants"
+  mkdir -p "$wants" && ln -s "$unit" "$wants/molvenda-remind.service"
+  bash "$scripts/uninstall.sh" >/dev/null || e2e_fail "uninstall from a home with a blank failed"
+  [[ -e "$unit" || -L "$wants/molvenda-remind.service" ]] && e2e_fail "the enabled user service is left behind"
+  exit 0
+) || exit 1
 
 # A link or file of someone else's is left alone.
 mkdir -p "$HOME/.local/bin"

@@ -69,7 +69,7 @@ expected=(./usr/bin/molvenda ./usr/bin/formhlp ./usr/share/molvenda/DEUTSCH.CX3
   ./usr/share/molvenda/ESCP.Q7P ./usr/share/molvenda/demo/DEMO.TQ7 ./usr/share/molvenda/demo/MV4.CFG
   ./usr/share/man/man1/molvenda.1.gz ./usr/share/man/man1/formhlp.1.gz
   ./usr/share/bash-completion/completions/molvenda ./usr/share/doc/molvenda/copyright
-  ./usr/share/doc/molvenda/changelog.gz)
+  ./usr/share/doc/molvenda/changelog.gz ./usr/lib/systemd/user/molvenda-remind.service)
 for f in "${expected[@]}"; do
   grep -qxF -- "$f" "$E2E_TMP/contents" || e2e_fail "$f is not in the package"
 done
@@ -87,6 +87,10 @@ find /usr -xdev | sort >"$E2E_TMP/before"
 dpkg -i "$deb" >"$E2E_TMP/dpkg.log" 2>&1 || e2e_fail "dpkg -i: $(cat "$E2E_TMP/dpkg.log")"
 dpkg -L molvenda | sort -u >"$E2E_TMP/installed"
 [[ "$(command -v molvenda)" == /usr/bin/molvenda ]] || e2e_fail "molvenda is not /usr/bin/molvenda"
+# The reminder watcher's user service runs the installed program.
+unit=/usr/lib/systemd/user/molvenda-remind.service
+grep -qxF 'ExecStart=/usr/bin/molvenda --remind $FILES $OPTIONS' "$unit" || e2e_fail "the user service: $(grep Exec "$unit")"
+systemd-analyze verify --man=no "$unit" >"$E2E_TMP/verify" 2>&1 || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify")"
 home="$E2E_TMP/home"
 mkdir -p "$home"
 cd "$home"
