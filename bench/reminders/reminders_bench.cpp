@@ -88,8 +88,9 @@ reminders::WatcherSettings settingsFor(const std::string& base, const reminders:
   s.files = {file.hostPath};
   s.plan.leads = {60, 10};
   s.statePath = drive().host() + "/state/" + base + ".state";
+  static const calendar::CalendarSet noCalendars;
   s.read = [file, &clock](const std::string&, std::vector<reminders::WatchedAppointment>& into) {
-    return reminders::readWatchedFile(file, reminders::localDay(clock.now()) - 3, into);
+    return reminders::readWatchedFile(file, reminders::localDay(clock.now()), noCalendars, into);
   };
   s.give = [&given](const reminders::ReminderFacts& f) {
     benchmark::DoNotOptimize(reminders::expandArgument("%TERMIN %VOR", f));

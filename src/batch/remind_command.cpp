@@ -117,10 +117,11 @@ int runRemindCommand(BatchContext& context, const BatchOptions& options) {
   settings.statePath = reminders::stateFilePath();
   if (settings.statePath.empty())
     context.output.message("Kein Verzeichnis für den Zustand (HOME fehlt): gegebene Erinnerungen werden nur bis zum Ende gemerkt."_cp);
-  settings.read = [&files, &clock](const std::string& hostPath, std::vector<reminders::WatchedAppointment>& into) {
-    // Three days back: older reminders are only counted.
+  const calendar::CalendarSet& calendars = *appointments::appointmentHooks().calendars;
+  settings.read = [&files, &clock, &calendars](const std::string& hostPath,
+                                              std::vector<reminders::WatchedAppointment>& into) {
     for (const reminders::WatchedFile& f : files)
-      if (f.hostPath == hostPath) return reminders::readWatchedFile(f, reminders::localDay(clock.now()) - 3, into);
+      if (f.hostPath == hostPath) return reminders::readWatchedFile(f, reminders::localDay(clock.now()), calendars, into);
     return false;
   };
   ReminderGiver giver(context, options.remindCommand);
@@ -130,7 +131,7 @@ int runRemindCommand(BatchContext& context, const BatchOptions& options) {
     context.output.flush();
   };
 
-  reminders::ReminderWatcher watcher(clock, *appointments::appointmentHooks().calendars, std::move(settings));
+  reminders::ReminderWatcher watcher(clock, calendars, std::move(settings));
   if (options.once) {
     const reminders::TurnResult done = watcher.turn();
     if (done.unread > 0) return batchFailed;  // a file that could not be read is no answer

@@ -1,6 +1,9 @@
 #include "reminders/reminder_clock.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 
 #include "calendar/gregorian_calendar.h"
 
@@ -19,7 +22,11 @@ Instant SystemClock::now() const {
   return static_cast<Instant>(t.tv_sec);
 }
 
-Instant localInstant(calendar::DayNumber day, int hour, int minute) {
+namespace {
+
+// The moment as the C library makes it. Slow: where the zone has no summer time,
+// mktime searches far for one when asked for it.
+Instant convertedInstant(calendar::DayNumber day, int hour, int minute) {
   int d = 1, m = 1, y = 1970;
   gregorian().dayNumberToDate(day, d, m, y);
   auto moment = [&](int isDst) {
@@ -41,6 +48,48 @@ Instant localInstant(calendar::DayNumber day, int hour, int minute) {
     if (check.tm_hour == hour && check.tm_min == minute && check.tm_mday == d) return summer;
   }
   return static_cast<Instant>(chosen);
+}
+
+long utcOffsetAt(Instant moment) {
+  const std::time_t t = static_cast<std::time_t>(moment);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  return local.tm_gmtoff;
+}
+
+// A day's start, and whether the clock keeps one offset all day (no change of summer
+// time on it): then every time of the day is its start plus the hours and minutes.
+// Kept per day for the time zone in TZ; a plan of a large file asks for the same days
+// over and over (each thread its own).
+struct DayFrame {
+  Instant start = 0;
+  bool uniform = false;
+};
+
+DayFrame frameOf(calendar::DayNumber day) {
+  thread_local std::unordered_map<calendar::DayNumber, DayFrame> frames;
+  thread_local std::string zone;
+  const char* tz = std::getenv("TZ");
+  if (zone != (tz != nullptr ? tz : "")) {
+    frames.clear();
+    zone = tz != nullptr ? tz : "";
+  }
+  if (const auto found = frames.find(day); found != frames.end()) return found->second;
+  if (frames.size() > 10'000) frames.clear();
+  DayFrame f;
+  f.start = convertedInstant(day, 0, 0);
+  const Instant next = convertedInstant(day + 1, 0, 0);
+  f.uniform = next - f.start == secondsPerDay && utcOffsetAt(f.start) == utcOffsetAt(next - 1);
+  frames.emplace(day, f);
+  return f;
+}
+
+}  // namespace
+
+Instant localInstant(calendar::DayNumber day, int hour, int minute) {
+  const DayFrame f = frameOf(day);
+  if (f.uniform && hour >= 0 && hour < 24 && minute >= 0 && minute < 60) return f.start + hour * 3600 + minute * 60;
+  return convertedInstant(day, hour, minute);
 }
 
 calendar::DayNumber localDay(Instant moment) {

@@ -127,6 +127,9 @@ void ReminderWatcher::saveState() {
 }
 
 TurnResult ReminderWatcher::turn() {
+  const calendar::DayNumber today = localDay(clock_.now());
+  if (today != readOnDay_) changed_ = true;
+  readOnDay_ = today;
   const int unread = changed_ ? readFiles() : 0;
   loadState();  // what another watcher on the same state gave meanwhile
   const Instant now = clock_.now();
@@ -149,7 +152,12 @@ TurnResult ReminderWatcher::turn() {
   return {static_cast<int>(due.given.size()), due.skipped, unread};
 }
 
-std::optional<Instant> ReminderWatcher::nextDue() const { return plan_.nextDue(clock_.now(), state_); }
+std::optional<Instant> ReminderWatcher::nextDue() const {
+  const Instant now = clock_.now();
+  const Instant tomorrow = dayStart(localDay(now) + 1);
+  const std::optional<Instant> next = plan_.nextDue(now, state_);
+  return next && *next < tomorrow ? *next : tomorrow;
+}
 
 int ReminderWatcher::run() {
   BlockedSignals blocked;

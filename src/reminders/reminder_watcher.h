@@ -46,12 +46,13 @@ class ReminderWatcher {
  public:
   ReminderWatcher(const Clock& clock, const calendar::CalendarSet& calendars, WatcherSettings settings);
 
-  // One wake: the files read again when they changed (all of them the first time),
-  // the due reminders given and the state saved.
+  // One wake: the files read again when they changed (all of them the first time)
+  // or a new day began, the due reminders given and the state saved.
   TurnResult turn();
   // The files are read again at the next turn.
   void filesChanged() { changed_ = true; }
-  // The moment of the next reminder, nothing when none is ahead.
+  // The moment of the next reminder, or the next day's start when that comes first
+  // (the files are read again then).
   std::optional<Instant> nextDue() const;
 
   // Turns until SIGTERM or SIGINT. 0 when it ended on one, 2 when it could not wait.
@@ -79,6 +80,9 @@ class ReminderWatcher {
   ReminderState state_;
   std::map<std::string, bool> reported_;
   bool changed_ = true;
+  // The local day of the last reading: the files are read again on every new day, so
+  // that the coming dates of recurring appointments reach ahead from it.
+  calendar::DayNumber readOnDay_ = 0;
   bool rewrite_ = false;  // the state file was damaged
 };
 

@@ -85,7 +85,7 @@ class ReminderWatcherTest : public ::testing::Test {
     s.plan.isFreeDay = weekend;
     s.statePath = statePath;
     s.read = [this](const std::string&, std::vector<WatchedAppointment>& into) {
-      return readWatchedFile(file, localDay(clock.now()) - 3, into);
+      return readWatchedFile(file, localDay(clock.now()), calendars, into);
     };
     s.give = [this](const ReminderFacts& f) {
       const Reminder& r = f.given.reminder;
@@ -211,6 +211,42 @@ TEST_F(ReminderWatcherTest, AWeekendWithTheChangeToSummerTimeGivesEachReminderOn
   ReminderWatcher again(clock, calendars, settings());
   runUntil(again, at(30, 3, 2026, 9, 30));
   EXPECT_EQ(given, (std::vector<Given>{})) << "a restart repeated what was given";
+}
+
+// Series the program never carried on (no automatic transfer, not started for weeks):
+// their coming dates are reminded all the same, one with a count only while it lasts;
+// carried on by the program later, a date stored at the same time is not given again.
+TEST_F(ReminderWatcherTest, ASeriesTheProgramDidNotCarryOnIsRemindedAtItsComingDatesOnce) {
+  recurrence::RecurrenceRule fourTimes = batch::testing::weeklyRule(day(2, 3, 2026), 0);
+  fourTimes.count = 4;  // 9., 16., 23. and 30. March
+  add({{day(2, 3, 2026), 18, 0, "Turnen", 0, false, batch::testing::weeklyRule(day(2, 3, 2026), 0)},
+       {day(2, 3, 2026), 19, 0, "Kurs", 0, false, fourTimes},
+       {day(19, 3, 2026), 9, 0, "Lesekreis", 2, false, batch::testing::weeklyRule(day(19, 3, 2026), 3)}});
+  clock.t = at(28, 3, 2026, 12, 0);
+  ReminderWatcher w(clock, calendars, settings({60, 10}));
+  runUntil(w, at(7, 4, 2026, 0, 0),
+           // The program started on Tuesday carries the series on (automatic transfer).
+           {{at(31, 3, 2026, 8, 0), [&] {
+               support::writeHostFile(drive.host("MV4.CFG"), "AUTOMATISCHUEBERTRAGEN=1\r\n");
+               platform::ScopedClock programClock({2026, 3, 31, 8, 0, 0, 0});
+               const batch::testing::BatchRun run = batch::testing::runBatchInMemory({"--today", "PRIVAT"});
+               ASSERT_NE(run.code, 2) << run.err;  // 1: nothing due that day
+               w.filesChanged();
+             }}});
+  const std::vector<Given> expected{
+      {"Turnen", "60", "30.03. 17:00 CEST"},
+      {"Turnen", "10", "30.03. 17:50 CEST"},
+      {"Kurs", "60", "30.03. 18:00 CEST"},
+      {"Kurs", "10", "30.03. 18:50 CEST"},
+      {"Lesekreis", "Voranzeige", "31.03. 00:00 CEST"},  // two days ahead of Thursday the 2nd
+      {"Lesekreis", "60", "02.04. 08:00 CEST"},
+      {"Lesekreis", "10", "02.04. 08:50 CEST"},
+      {"Turnen", "60", "06.04. 17:00 CEST"},
+      {"Turnen", "10", "06.04. 17:50 CEST"},
+      {"Lesekreis", "Voranzeige", "07.04. 00:00 CEST"},  // of the 9th
+  };
+  EXPECT_EQ(given, expected);
+  EXPECT_EQ(reports, std::vector<std::string>{});
 }
 
 TEST_F(ReminderWatcherTest, TheWallClockTimesOfTheChangeDaysAreTheirMoments) {
