@@ -184,7 +184,11 @@ void ObjectReader::readViewFields(View& v) {
   int x = stream_.readI16(), y = stream_.readI16(), w = stream_.readI16(), h = stream_.readI16();
   std::uint16_t state = stream_.readU16();
   v.options = stream_.readU16();
-  v.eventMask = stream_.readU16();
+  // Whether a view hears the notices between windows is its kind's own: they tell
+  // which window still shows a file and that a file was freed, and a view deaf to
+  // them by a damaged mask would go on using a file freed under it.
+  const std::uint16_t mask = stream_.readU16();
+  v.eventMask = static_cast<std::uint16_t>((mask & ~evBroadcast) | (v.eventMask & evBroadcast));
   v.growMode = stream_.readU8();
   v.helpCtx = stream_.readU16();
   int cx = stream_.readI16(), cy = stream_.readI16();

@@ -5,7 +5,8 @@
 //
 // Layout of the framework's objects, after the kind word (all little-endian):
 //   View        origin x, y, size x, y (i16; a size above 1024 is refused as
-//               damage); state, options, eventMask (u16); growMode (u8);
+//               damage); state, options, eventMask (u16; whether the view hears
+//               broadcasts is its kind's, not the file's); growMode (u8);
 //               helpCtx (u16); cursor x, y (i16)
 //   Group       View; the subview count (u16); the subviews in Tab order (objects,
 //               a window's own frame left out); the index of the current one (i16, -1)

@@ -53,6 +53,7 @@ TEST_F(StreamTest, AWindowComesBackEqual) {
   s.list->focus();
   app->redraw();
   std::vector<std::string> before = rows(2, 13);
+  const auto entries = s.list->list();  // the original goes before the copy is read
   {
     FileStream out(drive.dos("MV4.DSK"), FileStream::Mode::create);
     ObjectWriter writer(out);
@@ -82,7 +83,7 @@ TEST_F(StreamTest, AWindowComesBackEqual) {
   auto* label = dynamic_cast<Label*>(w->at(0));
   ASSERT_TRUE(text && bar && list && label);
   EXPECT_EQ(text->getText(), "Feiertage");
-  EXPECT_EQ(list->list(), s.list->list());
+  EXPECT_EQ(list->list(), entries);
   EXPECT_EQ(list->focused(), 5);
   EXPECT_EQ(list->vScrollBar(), bar);   // the peer reference points at the new bar
   EXPECT_EQ(label->link(), list);       // ... and forward, from the label
@@ -164,6 +165,22 @@ TEST_F(StreamTest, ViewFieldsAreLittleEndianFieldByField) {
   EXPECT_EQ(back->getBounds(), v.getBounds());
   EXPECT_EQ(back->helpCtx, 1300);
   EXPECT_EQ(back->cursor(), (Point{3, 4}));
+}
+
+// A damaged event mask may change which keys and clicks a view takes, never whether
+// it hears broadcasts: a list deaf to them would not say it still shows its file,
+// and would go on using the file after it was freed.
+TEST_F(StreamTest, AStoredEventMaskNeverMakesAViewDeafToBroadcasts) {
+  View v(Rect(1, 2, 11, 7));
+  MemoryStream out;
+  ObjectWriter(out).writeView(&v);
+  std::string bytes = out.bytes();
+  bytes[14] = 0x11;  // mouse down and key, without command and broadcast
+  bytes[15] = 0x00;
+  MemoryStream in(bytes);
+  std::unique_ptr<View> back = ObjectReader(in).readView();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->eventMask, evMouseDown | evKeyDown | evBroadcast);
 }
 
 // A program view with a field of its own.
