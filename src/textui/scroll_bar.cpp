@@ -43,7 +43,9 @@ void ScrollBar::scrollDraw() {
 int ScrollBar::thumbPos() const {
   int s = length() - 3;  // cells between the arrows, less the thumb
   if (s <= 0 || max_ == min_) return 1;
-  return 1 + static_cast<int>((static_cast<long long>(value_ - min_) * s + (max_ - min_) / 2) / (max_ - min_));
+  // In 64 bits: a range from a damaged desktop file may span every int.
+  const long long range = static_cast<long long>(max_) - min_;
+  return 1 + static_cast<int>(((static_cast<long long>(value_) - min_) * s + range / 2) / range);
 }
 
 void ScrollBar::draw() {
@@ -73,11 +75,15 @@ ScrollBar::Part ScrollBar::partAt(Point p) const {
   return at < t ? pageBack : pageFore;
 }
 
-int ScrollBar::stepOf(Part part) const {
+int ScrollBar::stepped(long long step) const {
+  return static_cast<int>(std::clamp(value_ + step, static_cast<long long>(min_), static_cast<long long>(max_)));
+}
+
+long long ScrollBar::stepOf(Part part) const {
   switch (part) {
-    case arrowBack: return -arStep_;
+    case arrowBack: return -static_cast<long long>(arStep_);
     case arrowFore: return arStep_;
-    case pageBack: return -pgStep_;
+    case pageBack: return -static_cast<long long>(pgStep_);
     case pageFore: return pgStep_;
     default: return 0;
   }
@@ -96,7 +102,8 @@ void ScrollBar::handleEvent(Event& event) {
       while (mouseEvent(e, evMouseMove | evMouseAuto)) {
         Point m = makeLocal(e.mouse.where);
         int at = std::clamp((vertical() ? m.y : m.x) - 1, 0, std::max(0, s));
-        int v = s > 0 ? min_ + static_cast<int>((static_cast<long long>(at) * (max_ - min_) + s / 2) / s) : min_;
+        const long long range = static_cast<long long>(max_) - min_;
+        int v = s > 0 ? static_cast<int>(min_ + (at * range + s / 2) / s) : min_;
         setValue(v);
       }
     } else if (part != none) {
@@ -104,7 +111,7 @@ void ScrollBar::handleEvent(Event& event) {
       Event e = event;
       do {
         Point m = makeLocal(e.mouse.where);
-        if (partAt(m) == part) setValue(value_ + stepOf(part));
+        if (partAt(m) == part) setValue(stepped(stepOf(part)));
       } while (mouseEvent(e, evMouseAuto));
     }
     clearEvent(event);
@@ -113,20 +120,20 @@ void ScrollBar::handleEvent(Event& event) {
     KeyCode k = event.key.keyCode;
     if (vertical()) {
       switch (k) {
-        case kbUp: v -= arStep_; break;
-        case kbDown: v += arStep_; break;
-        case kbPgUp: v -= pgStep_; break;
-        case kbPgDn: v += pgStep_; break;
+        case kbUp: v = stepped(-static_cast<long long>(arStep_)); break;
+        case kbDown: v = stepped(arStep_); break;
+        case kbPgUp: v = stepped(-static_cast<long long>(pgStep_)); break;
+        case kbPgDn: v = stepped(pgStep_); break;
         case kbCtrlPgUp: v = min_; break;
         case kbCtrlPgDn: v = max_; break;
         default: return;
       }
     } else {
       switch (k) {
-        case kbLeft: v -= arStep_; break;
-        case kbRight: v += arStep_; break;
-        case kbCtrlLeft: v -= pgStep_; break;
-        case kbCtrlRight: v += pgStep_; break;
+        case kbLeft: v = stepped(-static_cast<long long>(arStep_)); break;
+        case kbRight: v = stepped(arStep_); break;
+        case kbCtrlLeft: v = stepped(-static_cast<long long>(pgStep_)); break;
+        case kbCtrlRight: v = stepped(pgStep_); break;
         case kbHome: v = min_; break;
         case kbEnd: v = max_; break;
         default: return;

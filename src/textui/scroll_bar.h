@@ -36,7 +36,9 @@ class ScrollBar : public View {
   int length() const { return vertical() ? size_.y : size_.x; }
   int thumbPos() const;
   Part partAt(Point local) const;
-  int stepOf(Part part) const;
+  long long stepOf(Part part) const;
+  // The value moved by a step, held inside the range (no step overflows).
+  int stepped(long long step) const;
 
   int value_ = 0, min_ = 0, max_ = 0, pgStep_ = 1, arStep_ = 1;
 };

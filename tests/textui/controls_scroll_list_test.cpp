@@ -1,6 +1,8 @@
 // Scroll bars (arrows, page areas, thumb drag, keys, the value range and the change
 // broadcast) and list viewers in several columns (keys, mouse, Space and double
 // click selecting, the scroll bar following the focus and the other way round).
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,38 @@ TEST_F(ScrollListTest, HorizontalBarKeys) {
     EXPECT_EQ(bar.value(), c.value) << c.key;
     EXPECT_EQ(e.what, evNothing);
   }
+}
+
+// A desktop file may bring any numbers: a range over every int and steps as large
+// as an int keep the value inside the range, and the thumb where the value is.
+TEST_F(ScrollListTest, RangesAndStepsAsWideAsAnIntStayInside) {
+  constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  struct Case {
+    int value, page, arrow;
+    KeyCode key;
+    int expected;
+  };
+  for (const Case& c : {Case{hi - 1, 1, hi, kbRight, hi}, Case{lo + 1, 1, hi, kbLeft, lo},
+                        Case{0, 1, lo, kbLeft, hi}, Case{0, 1, lo, kbRight, lo},
+                        Case{hi, hi, 1, kbCtrlRight, hi}, Case{lo, hi, 1, kbCtrlLeft, lo}}) {
+    ScrollBar bar(Rect(0, 0, 12, 1));
+    bar.setParams(c.value, lo, hi, c.page, c.arrow);
+    Event e;
+    e.what = evKeyDown;
+    e.key.keyCode = c.key;
+    bar.handleEvent(e);
+    EXPECT_EQ(bar.value(), c.expected) << c.value << " " << c.key;
+  }
+  Dialog d(Rect(0, 0, 30, 12), "Balken");
+  auto* bar = d.insert(std::make_unique<ScrollBar>(Rect(20, 1, 21, 10)));
+  bar->setParams(hi, lo, hi, hi, hi);
+  backend->pushAction([&] { EXPECT_EQ(backend->lines(Rect(20, 9, 21, 10))[0], "■"); });
+  backend->pushClick(at(bar, 0, 1));  // above the thumb: a page back
+  backend->pushAction([&] { EXPECT_EQ(bar->value(), 0); });
+  backend->pushDrag(at(bar, 0, 4), at(bar, 0, 1));  // the thumb to the top
+  backend->pushKey(kbEsc);
+  app->executeDialog(d);
+  EXPECT_EQ(bar->value(), lo);
 }
 
 TEST_F(ScrollListTest, ListInColumnsFollowsKeysMouseAndItsBar) {
