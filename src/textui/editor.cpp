@@ -122,7 +122,7 @@ bool Editor::replaceRange(std::uint32_t from, std::uint32_t to, std::string_view
   // Remove [from, to) by widening the gap, then fill its start with the text.
   gap_ = from;
   gapLen_ += removed;
-  std::memcpy(&buf_[gap_], text.data(), text.size());
+  if (!text.empty()) std::memcpy(&buf_[gap_], text.data(), text.size());
   gap_ += static_cast<std::uint32_t>(text.size());
   gapLen_ -= static_cast<std::uint32_t>(text.size());
   bufLen_ = bufLen_ - removed + static_cast<std::uint32_t>(text.size());
