@@ -216,7 +216,8 @@ TEST_F(ConfigEditorFileTest, InvalidBinaryAndUnreadableFilesAreNotEdited) {
   s.previewDays = 5;
   EXPECT_EQ(readConfigEditorFile(name, s), ConfigEditorRead::invalid);
   EXPECT_EQ(s.previewDays, 5) << "nothing taken from an invalid file";
-  std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0=\x03\0>\0\x01", 18);
+  const char elf[] = "\x7f" "ELF\x02\x01\x01\0\0\0=\x03\0>\0\x01";
+  std::string binary(elf, sizeof elf - 1);
   writeHostFile(host, binary);
   EXPECT_EQ(readConfigEditorFile(name, s), ConfigEditorRead::invalid);
   EXPECT_EQ(readHostFile(host), binary) << "left as it was";

@@ -407,6 +407,9 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     if (child == 0) {
       rlimit none{0, 0};
       ::setrlimit(RLIMIT_CORE, &none);  // no core files from the crashes
+      // The action before ours is the default one, as in a program started from a
+      // shell, even where a test runner or a sanitizer put its own in first.
+      if (way.signal != 0) ::signal(way.signal, SIG_DFL);
       auto backend = TerminalBackend::open(optionsFor(pty));
       if (!backend) ::_exit(99);
       ScreenBuffer screen(80, 25);
