@@ -18,10 +18,12 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DMOLVENDA_SANITIZE=ON >/dev/null
 cmake --build "$dir" -j"$jobs"
 
 supp=$PWD/scripts/sanitize.supp
-# allocator_may_return_null: an allocation too large for memory throws bad_alloc, as
-# without the sanitizer (the "not enough memory" paths are tested).
+# allocator_may_return_null: malloc of too much gives NULL, as without the sanitizer.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
+# Left out besides the tmux scripts: the one case that asks for 2^60 bytes to see
+# "not enough memory" (bad_alloc); under AddressSanitizer operator new never throws,
+# it ends the program.
 ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 \
-      --exclude-regex '^(e2e|package)\.|_tmux$'
+      --exclude-regex '^(e2e|package)\.|_tmux$|^DosFile\.WholeFileTooBigForMemoryIsNotEnoughMemory$'
