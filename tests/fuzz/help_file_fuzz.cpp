@@ -2,36 +2,20 @@
 // opened, and when the reader accepts it every page, the table of contents, the
 // keyword index and a few contexts are read, and the whole document formhlp makes
 // of it is built. Built only with clang and -DMOLVENDA_FUZZ=ON; not part of the test
-// run. A seed: the MV4.HLP of the build.
-#include <stdlib.h>
-#include <unistd.h>
-
+// run.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "formhlp/help_document.h"
+#include "fuzz_workspace.h"
 #include "help/help_file.h"
 
-namespace {
-
-std::string tempFile() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "molvenda-help-fuzz-XXXXXX").string();
-  std::string dir = ::mkdtemp(pattern.data());
-  return dir + "/MV4.HLP";
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = tempFile();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const FuzzWorkspace& w = FuzzWorkspace::get();
+  w.write("MV4.HLP", data, size);
+  const std::string path = w.dos("MV4.HLP");
   help::HelpFile file;
   if (file.open(path) != help::HelpFile::OpenResult::ok) return 0;
   help::PageText page;

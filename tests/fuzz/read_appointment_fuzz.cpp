@@ -1,52 +1,44 @@
-// libFuzzer target over the shell's reading of an appointment file: the input is
-// made an appointment file as for open_appointment_fuzz (appointment_input.h), opened for
-// reading and walked whole, from a day in the middle and backwards, each walk through
-// readThroughSoundIndex. Whatever the bytes, the data file is never written, no copy
-// is left beside it, and a walk read whole hands out no record twice. Built only with
-// clang and -DMOLVENDA_FUZZ=ON; not part of the test run.
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <algorithm>
+// libFuzzer target over the reading of an appointment file as the shell reads it
+// (--today, --list): the input (appointment_input.h) is opened for reading and walked
+// whole, from a day in the middle and backwards; today's list is built twice (the
+// first time makes the preview table of the fact cache, the second reads it) with or
+// without the past (flag bit 1) and the preview days of flag bits 3 to 7; the whole
+// file is listed with a text pattern; every appointment is shown with its placeholders
+// filled, its recurrence described and its next dates. Each read goes through
+// readThroughSoundIndex. Whatever the bytes: the data file is never written, no copy
+// or work file is left beside it, a walk read whole hands out no record twice, and
+// both today lists are the same. Built only with clang and -DMOLVENDA_FUZZ=ON; not
+// part of the test run.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "appointment_input.h"
-#include "platform/dos_file.h"
-#include "platform/dos_names.h"
-#include "storage/appointment_file.h"
+#include "appointments/appointment_store.h"
+#include "appointments/today_list.h"
+#include "common/search_pattern.h"
 #include "storage/btree_index.h"
-#include "storage/storage_status.h"
 
 namespace {
-
-std::vector<std::uint8_t> read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // One walk: from `key` forwards (or backwards), every record read.
 bool walk(storage::AppointmentFile& file, std::string key, bool backwards) {
   if (!storage::ensureFilesOpen(file)) return false;
   std::set<std::int32_t> seen;
   std::int32_t ref = 0;
-  int steps = 0;
   if (backwards) {
     file.index.depth = 0;
     storage::previousKey(file.index, ref, key);
   } else {
     storage::searchKey(file.index, ref, key);
   }
-  while (storage::resultOk && steps++ < 200000) {
+  while (storage::resultOk) {
     storage::AppointmentRecord r;
     if (!storage::readAppointment(file, ref, r)) return false;
-    if (!seen.insert(ref).second) ::abort();  // a record handed out twice in a walk read whole
+    if (!seen.insert(ref).second) std::abort();  // a record handed out twice in a walk read whole
     if (backwards)
       storage::previousKey(file.index, ref, key);
     else
@@ -55,27 +47,64 @@ bool walk(storage::AppointmentFile& file, std::string key, bool backwards) {
   return storage::ioOk;
 }
 
+// A list as "record number: text" lines, for comparing two readings.
+std::vector<std::string> lines(const appointments::AppointmentList& list, AppointmentFuzzSession& session) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    session.show(list.at(i));
+    out.push_back(std::to_string(list.at(i).recordNumber) + ": " + list.at(i).record.text);
+  }
+  return out;
+}
+
+struct TodayList {
+  bool whole = false;
+  std::vector<std::string> lines;
+};
+
+TodayList todayList(storage::AppointmentFile& file, AppointmentFuzzSession& session, std::uint8_t flags) {
+  appointments::AppointmentList list;
+  list.file = &file;
+  TodayList out;
+  out.whole = storage::readThroughSoundIndex(file, [&] {
+    list.clear();
+    return appointments::loadTodayList(list, flags >> 3, false, false, (flags & 2) != 0);
+  });
+  out.lines = lines(list, session);
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string name = writeAppointmentInput(data, size);
-  if (name.empty()) return 0;
-  const FuzzDrive& drive = appointmentFuzzDrive();
-  const std::string dataHost = drive.host + "/F.TQ7";
-  const std::vector<std::uint8_t> before = read(dataHost);
+  static AppointmentFuzzSession session;
+  const FuzzWorkspace& w = FuzzWorkspace::get();
+  const AppointmentInput input = session.write(data, size);
+  if (input.dataName.empty()) return 0;
   {
     storage::AppointmentFile file;
-    if (storage::openAppointmentFileForReading(file, name, false)) {
-      const std::string middle = storage::AppointmentKey::dayStart(2460000).indexKey();
-      for (int w = 0; w < 3; ++w)
-        storage::readThroughSoundIndex(file, [&] { return walk(file, w == 1 ? middle : std::string(), w == 2); });
+    if (storage::openAppointmentFileForReading(file, input.dataName, false)) {
+      const std::string middle = storage::AppointmentKey::dayStart(fuzzToday).indexKey();
+      for (int n = 0; n < 3; ++n)
+        storage::readThroughSoundIndex(file, [&] { return walk(file, n == 1 ? middle : std::string(), n == 2); });
+
+      const TodayList first = todayList(file, session, input.flags);
+      const TodayList second = todayList(file, session, input.flags);
+      if (first.whole && second.whole && first.lines != second.lines) std::abort();  // the cache's list differs
+
+      appointments::AppointmentList all;
+      all.file = &file;
+      const std::string pattern = common::compilePattern("*e*", true);
+      storage::readThroughSoundIndex(file, [&] {
+        all.clear();
+        return appointments::loadPeriod(all, 1, appointments::openEndDay - 1, pattern, true);
+      });
+      (void)lines(all, session);
     }
   }
-  if (read(dataHost) != before) ::abort();  // a reader wrote the data file
-  for (const auto& e : std::filesystem::directory_iterator(drive.host)) {
-    const std::string n = e.path().filename().string();
-    if (n != "F.TQ7" && n != "F.TDX") ::abort();  // a copy or work file left behind
-    std::filesystem::remove(e.path());
-  }
+  if (w.read("F.TQ7") != input.data) std::abort();  // a reader wrote the data file
+  for (const std::string& n : w.names())
+    if (n != "F.TQ7" && n != "F.TDX") std::abort();  // a copy or work file left behind
+  w.clear();
   return 0;
 }
