@@ -91,6 +91,14 @@ class AppointmentFuzzSession {
     return in;
   }
 
+  // After an input: the drive emptied, and the cache too (every input's files are new
+  // ones, each with entries of its own that would pile up and slow every store).
+  void clear() const {
+    const FuzzWorkspace& w = FuzzWorkspace::get();
+    w.clear();
+    w.clearBeside("cache");
+  }
+
   calendar::CalendarSet& calendars() { return calendars_; }
 
   // What the windows and the shell show of an appointment, and of its recurrence: the

@@ -81,6 +81,13 @@ class FuzzWorkspace {
     for (const auto& e : std::filesystem::directory_iterator(host_, ec)) std::filesystem::remove_all(e.path(), ec);
   }
 
+  // What lies in a directory beside the drive removed (a cache whose entries are
+  // named after files that the next input makes anew).
+  void clearBeside(std::string_view name) const {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(beside(name), ec)) std::filesystem::remove_all(e.path(), ec);
+  }
+
   FuzzWorkspace(const FuzzWorkspace&) = delete;
   FuzzWorkspace& operator=(const FuzzWorkspace&) = delete;
 

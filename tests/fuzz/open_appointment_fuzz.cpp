@@ -128,6 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!walked || !holds(*walked, addedText)) std::abort();  // what was kept is not there
     storage::commitAppointmentFile(again, false);
   }
-  w.clear();
+  session.clear();
   return 0;
 }

@@ -105,6 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (w.read("F.TQ7") != input.data) std::abort();  // a reader wrote the data file
   for (const std::string& n : w.names())
     if (n != "F.TQ7" && n != "F.TDX") std::abort();  // a copy or work file left behind
-  w.clear();
+  session.clear();
   return 0;
 }
