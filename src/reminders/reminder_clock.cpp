@@ -24,8 +24,7 @@ Instant SystemClock::now() const {
 
 namespace {
 
-// The moment as the C library makes it. Slow: where the zone has no summer time,
-// mktime searches far for one when asked for it.
+// The moment as the C library makes it. Slow: mktime works by search.
 Instant convertedInstant(calendar::DayNumber day, int hour, int minute) {
   int d = 1, m = 1, y = 1970;
   gregorian().dayNumberToDate(day, d, m, y);
@@ -40,7 +39,9 @@ Instant convertedInstant(calendar::DayNumber day, int hour, int minute) {
     return std::mktime(&t);
   };
   const std::time_t chosen = moment(-1);
-  // Shown twice (the change back): mktime may pick either; the earlier is meant.
+  // Shown twice (the change back): mktime may pick either; the earlier is meant. A
+  // zone without summer time (daylight 0 after mktime's tzset) has no such hour.
+  if (daylight == 0) return static_cast<Instant>(chosen);
   const std::time_t summer = moment(1);
   if (summer != static_cast<std::time_t>(-1) && summer < chosen) {
     std::tm check{};
@@ -66,9 +67,17 @@ struct DayFrame {
   bool uniform = false;
 };
 
+struct DayFrames {
+  std::unordered_map<calendar::DayNumber, DayFrame> frames;
+  std::string zone;  // the TZ they were made for
+};
+DayFrames& dayFrames() {
+  thread_local DayFrames kept;
+  return kept;
+}
+
 DayFrame frameOf(calendar::DayNumber day) {
-  thread_local std::unordered_map<calendar::DayNumber, DayFrame> frames;
-  thread_local std::string zone;
+  auto& [frames, zone] = dayFrames();
   const char* tz = std::getenv("TZ");
   if (zone != (tz != nullptr ? tz : "")) {
     frames.clear();
@@ -85,6 +94,11 @@ DayFrame frameOf(calendar::DayNumber day) {
 }
 
 }  // namespace
+
+void forgetLocalTimes() {
+  dayFrames().frames.clear();
+  ::tzset();
+}
 
 Instant localInstant(calendar::DayNumber day, int hour, int minute) {
   const DayFrame f = frameOf(day);

@@ -30,6 +30,9 @@ class SystemClock final : public Clock {
 // change to daylight saving leaves out is read as the C library reads it (02:30
 // becomes 03:30); a time that the change back shows twice is its first showing.
 Instant localInstant(calendar::DayNumber day, int hour, int minute);
+// The day starts localInstant keeps are made again, and the system's time zone
+// (/etc/localtime, when TZ does not name one) is read again: after the zone changed.
+void forgetLocalTimes();
 // The start of the local day (00:00).
 inline Instant dayStart(calendar::DayNumber day) { return localInstant(day, 0, 0); }
 // The local day a moment falls on.

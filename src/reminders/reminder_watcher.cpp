@@ -83,6 +83,7 @@ void ReminderWatcher::reportOnce(const std::string& key, const std::string& mess
 
 int ReminderWatcher::readFiles() {
   changed_ = false;
+  forgetLocalTimes();  // the zone may have changed since
   int unread = 0;
   for (const std::string& file : settings_.files) {
     std::vector<WatchedAppointment> appointments;
@@ -180,6 +181,9 @@ int ReminderWatcher::run() {
       settings_.report(std::string("Verzeichnis ") + directory + ": " + errorText(errno) +
                        std::string("! Änderungen darin werden nicht bemerkt."_cp));
   }
+  // The system's time zone is changed by replacing /etc/localtime; added to what /etc
+  // is watched for should a watched file live there.
+  const int zoneWatch = ::inotify_add_watch(changes.fd, "/etc", IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MASK_ADD);
 
   bool settling = false;  // a change seen, read when the files are quiet
   for (;;) {
@@ -206,8 +210,9 @@ int ReminderWatcher::run() {
     }
     if (ready > 0 && (fds[2].revents & POLLIN)) {
       // Due, or ECANCELED when the clock jumped: either way the next turn looks afresh.
+      // A jump may come with a new time zone: the plan is made again.
       std::uint64_t expirations = 0;
-      if (::read(timer.fd, &expirations, sizeof expirations) < 0) expirations = 0;
+      if (::read(timer.fd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) filesChanged();
     }
     bool seen = false;
     if (ready > 0 && (fds[1].revents & POLLIN)) {
@@ -218,6 +223,7 @@ int ReminderWatcher::run() {
         for (ssize_t offset = 0; offset < got;) {
           const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
           if (event->len > 0 && stems.contains(stemOf(event->name))) seen = true;
+          if (event->len > 0 && event->wd == zoneWatch && std::strcmp(event->name, "localtime") == 0) seen = true;
           if (event->mask & IN_Q_OVERFLOW) seen = true;
           offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }

@@ -263,6 +263,15 @@ TEST_F(ReminderWatcherTest, TheWallClockTimesOfTheChangeDaysAreTheirMoments) {
     EXPECT_EQ(localInstant(day(c.d, c.m, 2026), c.hour, c.minute), c.utc) << c.d << "." << c.m << " " << c.hour;
   }
   EXPECT_EQ(localDay(1792888200), day(25, 10, 2026));
+  // Another zone, and back: the days' starts are made for the zone in force.
+  {
+    support::ScopedEnv utc{"TZ", "UTC"};
+    ::tzset();
+    EXPECT_EQ(localInstant(day(29, 3, 2026), 1, 0), 1774746000);
+    EXPECT_EQ(localInstant(day(25, 10, 2026), 3, 30), 1792899000);
+  }
+  ::tzset();
+  EXPECT_EQ(localInstant(day(29, 3, 2026), 1, 0), 1774742400);
   // The day of the change back has 25 hours: its reminders an hour before still come
   // an hour before, not at the wall clock's hour before.
   add({{day(25, 10, 2026), 3, 30, "Nach der Rückstellung"}});
