@@ -54,7 +54,12 @@ grep -q "Dezember" <<<"$(pdftotext -layout year.pdf -)" || e2e_fail "year.pdf la
 
 MV4_LPT1="pdf:$E2E_TMP/aus" run --print-year DEUTSCH 2028
 expect_code 0 "to LPT1"
-made="$E2E_TMP/aus/ausdruck-2027-01-05-143012.pdf"
+# The fake clock runs on from 14:30:12, so on a slow machine the name's second may be later.
+shopt -s nullglob
+made=("$E2E_TMP"/aus/ausdruck-2027-01-05-1430[1-5][0-9].pdf)
+shopt -u nullglob
+[[ ${#made[@]} == 1 ]] || e2e_fail "to LPT1: not one PDF named by the date: $(ls "$E2E_TMP/aus")"
+made=${made[0]}
 [[ "$(cat err.txt)" == "Der Ausdruck steht in der Datei
 $made" ]] || e2e_fail "to LPT1 it said: $(cat err.txt)"
 pdfinfo "$made" >/dev/null || e2e_fail "$made is no PDF"
