@@ -1,6 +1,7 @@
 #include "app/colour_groups.h"
 
 #include "app/colour_settings.h"
+#include "app/commands.h"
 #include "app/main_application.h"
 #include "platform/cp437.h"
 
@@ -79,7 +80,7 @@ const std::vector<ColorGroup>& programColourGroups() {
 
 void runColourDialog(MainApplication& application) {
   const textui::ScreenKind kind = application.screenKind();
-  std::optional<std::string> edited = textui::colorDialog(application.appPalette(kind), programColourGroups());
+  std::optional<std::string> edited = textui::colorDialog(application.appPalette(kind), programColourGroups(), hcColourDialog);
   if (!edited) return;
   application.appPalette(kind) = *edited;
   application.drawView();

@@ -77,6 +77,7 @@ inline constexpr HelpContext hcDesktop = 1001, hcAppointmentList = 1180,
                              hcMonthTimes = 1230, hcMonthCount = 1231, hcHelpWindow = 1298,
                              hcOkButton = 1300, hcBackButton = 1301, hcWindowList = 1415,
                              hcWindowListDelete = 1416, hcCalendarType = 1425,
+                             hcConfigEditor = 1530, hcStartupEntry = 1531, hcColourDialog = 1540,
                              hcInfoLineDialog = 1650;
 
 // Wait notices: the hint of these contexts is shown while a long operation runs.

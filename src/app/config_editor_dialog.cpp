@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/commands.h"
 #include "app/config_editor_file.h"
 #include "app/main_application.h"
 #include "common/file_services.h"
@@ -48,6 +49,7 @@ class ConfigEditorForm : public Dialog {
   ConfigEditorForm(std::string fileName, ConfigEditorState& state, bool monochrome)
       : Dialog(Rect(0, 0, 68, 19), std::move(fileName)), state_(state) {
     options |= ofCentered;
+    helpCtx = hcConfigEditor;
     radio_ = insert(std::make_unique<RadioButtons>(
         Rect(2, 2, 32, 6), std::vector<std::string>{std::string("Termine für ~h~eute laden"_cp),
                                                     "Termine ~g~esamt laden", "Kalender ~a~nzeigen",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/main_application.h"
 #include "app/startup_entry.h"
 #include "common/prompter.h"
@@ -34,6 +35,7 @@ class StartupBatchDialog : public Dialog {
   StartupBatchDialog(std::string fileName, std::vector<std::string>& lines)
       : Dialog(Rect(0, 0, 70, 15), std::move(fileName)), lines_(lines) {
     options |= ofCentered;
+    helpCtx = hcStartupEntry;
     auto* bar = insert(std::make_unique<ScrollBar>(Rect(55, 2, 56, 13)));
     list_ = insert(std::make_unique<ListBox>(Rect(1, 2, 55, 13), 1, bar));
     insert(std::make_unique<Label>(Rect(1, 1, 13, 2), "~A~utoexec:", list_));

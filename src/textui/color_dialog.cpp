@@ -183,8 +183,10 @@ void ColorDialog::handleEvent(Event& event) {
   }
 }
 
-std::optional<std::string> colorDialog(const std::string& palette, const std::vector<ColorGroup>& groups) {
+std::optional<std::string> colorDialog(const std::string& palette, const std::vector<ColorGroup>& groups,
+                                       HelpContext helpContext) {
   ColorDialog d(palette, groups);
+  d.helpCtx = helpContext;
   if (runDialog(d) == cmCancel) return std::nullopt;
   return d.palette();
 }

@@ -98,7 +98,8 @@ class ColorDialog : public Dialog {
 };
 
 // Runs the dialog on a copy of the palette; the edited copy, or nothing when
-// cancelled.
-std::optional<std::string> colorDialog(const std::string& palette, const std::vector<ColorGroup>& groups);
+// cancelled. The help context is the dialog's own (F1 and the status line).
+std::optional<std::string> colorDialog(const std::string& palette, const std::vector<ColorGroup>& groups,
+                                       HelpContext helpContext = hcNoContext);
 
 }  // namespace textui

@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "support/host_files.h"
+#include "support/scoped_env.h"
 #include "textui/palette.h"
 
 namespace app::testing {
@@ -396,6 +397,43 @@ TEST_F(SettingsTest, TheFreeMemoryFigureFollowsTheWindows) {
   }
   EXPECT_EQ(figures, (std::vector<std::string>{"    550000 Bytes frei", "    500000 Bytes frei",
                                                "    450000 Bytes frei"}));
+}
+
+// F1 in the colour dialog, the configuration editor's form and the start-file dialog
+// shows the help page of that dialog, and the status line its hint; a dialog
+// without its help context left F1 doing nothing and the status line empty.
+TEST_F(SettingsTest, F1InTheOptionDialogsShowsTheirPages) {
+  support::ScopedEnv startFile{"MV4_AUTOEXEC", work.host("start.sh").c_str()};
+  support::writeHostFile(work.host("start.sh"), "umask 022\n");
+  support::writeHostFile(work.host("MV4.CFG"), "Voranzeige=3\r\n");
+  struct Case {
+    char letter;             // the entry of "~O~ptionen"
+    bool asksForFile;        // the configuration editor asks for its file first
+    std::string hint;        // the status line while the dialog runs
+    std::string page;        // the first line of the help page
+  };
+  const Case cases[] = {
+      {'f', false, "Die Farben der Teile des Bildschirms", "Die Farben einstellen"},
+      {'k', true, "Die Angaben der Konfigurationsdatei", "Die Konfigurationsdatei bearbeiten"},
+      {'a', false, "Die Zeilen der Startdatei der Shell", "Molvenda beim Anmelden starten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    openMenuEntry(c.letter);
+    if (c.asksForFile) {
+      backend->pushText("MV4.CFG");
+      backend->pushKey(kbEnter);
+    }
+    backend->pushAction([&] {
+      EXPECT_NE(statusRow().find("F1 Hilfe"), std::string::npos) << statusRow();
+      EXPECT_NE(statusRow().find(c.hint), std::string::npos) << statusRow();
+    });
+    backend->pushKey(kbF1);
+    backend->pushAction([&] { EXPECT_TRUE(shows(c.page)) << screenText(); });
+    backend->pushKey(kbEsc);  // the help
+    backend->pushKey(kbEsc);  // the dialog
+    play();
+  }
 }
 
 }  // namespace
