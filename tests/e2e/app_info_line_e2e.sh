@@ -6,8 +6,11 @@ mkdir -p "$E2E_TMP/home"
 e2e_start "HOME='$E2E_TMP/home' '$MOLVENDA_BIN'"
 e2e_wait_for "Bytes frei" 10
 first=$(e2e_screen | sed -n 24p)
-sleep 1.2
-second=$(e2e_screen | sed -n 24p)
+for ((i = 0; i < 50; i++)); do
+  sleep 0.2
+  second=$(e2e_screen | sed -n 24p)
+  [[ "$first" != "$second" ]] && break
+done
 [[ "$first" != "$second" ]] || e2e_fail "the clock does not run: $first"
 
 e2e_keys M-o
@@ -18,10 +21,8 @@ e2e_wait_for "[X]"
 e2e_keys Space
 e2e_wait_for "[ ]"
 e2e_keys Enter
-sleep 0.5
-screen=$(e2e_screen)
-grep -qF "Bytes frei" <<<"$screen" && e2e_fail "the info line is still shown"
-row24=$(sed -n 24p <<<"$screen")
+e2e_wait_gone "Bytes frei"
+row24=$(e2e_settled | sed -n 24p)
 [[ "$row24" == ░* ]] || e2e_fail "the desktop did not take the line: $row24"
 e2e_keys M-x
 code=$(e2e_wait_exit 10)

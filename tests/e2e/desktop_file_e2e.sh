@@ -16,9 +16,12 @@ run="HOME='$E2E_TMP/home' faketime '$demo_day 10:00:00' '$MOLVENDA_BIN'"
 shown() { e2e_screen | sed '24d'; }
 # expect_before WHEN: the screen is the one saved.
 expect_before() {
-  sleep 0.3
-  local now
-  now=$(shown)
+  local now i
+  for ((i = 0; i < 50; i++)); do
+    now=$(shown)
+    [[ "$now" == "$before" ]] && return 0
+    sleep 0.2
+  done
   [[ "$now" == "$before" ]] || e2e_fail "another screen $1:
 $(diff <(echo "$before") <(echo "$now"))"
 }
@@ -59,8 +62,8 @@ e2e_keys M-o
 e2e_keys s
 for ((i = 0; i < 100; i++)); do [[ -s "$desktop" ]] && break; sleep 0.05; done
 [[ -s "$desktop" ]] || e2e_fail "no $desktop written"
-sleep 0.3
-before=$(shown)
+e2e_wait_gone "Oberfläche wird gespeichert"
+before=$(e2e_settled shown)
 [[ $(head -c 20 "$desktop" | od -An -c | tr -d ' \n') == '023Molvenda-DeskTop032' ]] ||
   e2e_fail "the file does not begin with the signature: $(head -c 20 "$desktop" | od -An -c)"
 e2e_quit
@@ -82,8 +85,7 @@ e2e_start "$run"
 e2e_wait_for "Hex: 41" 10
 expect_before "at the start with DESKTOPAUTOSTORE"
 e2e_keys M-F3
-sleep 0.3
-e2e_screen | grep -qF "ASCII-Tabelle" && e2e_fail "the character table did not close"
+e2e_wait_gone "ASCII-Tabelle"
 e2e_quit
 
 e2e_next_server

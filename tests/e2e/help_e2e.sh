@@ -28,8 +28,7 @@ screen=$(e2e_screen)
 grep -qF "═ Hilfe ═" <<<"$screen" || e2e_fail "no help window"
 grep -qF "F1 Hilfe zur Hilfe" <<<"$screen" || e2e_fail "the status line of the help window is missing"
 e2e_keys Escape
-sleep 0.3
-e2e_screen | grep -qF "Das Terminfenster" && e2e_fail "Esc did not close the help window"
+e2e_wait_gone "Das Terminfenster"
 
 # The keyword index finds "Feiertag"; it is on several pages.
 e2e_keys S-F1
@@ -59,10 +58,8 @@ e2e_wait_for "Termin eingeben"
 e2e_keys F1
 e2e_wait_for "Im Dialog »Termin eingeben« tragen Sie einen Termin ein"
 e2e_keys Escape
-sleep 0.3
-screen=$(e2e_screen)
-grep -qF "Im Dialog »Termin eingeben«" <<<"$screen" && e2e_fail "Esc did not close the help"
-grep -qF "Termin eingeben" <<<"$screen" || e2e_fail "the dialog is gone with the help"
+e2e_wait_gone "Im Dialog »Termin eingeben«"
+e2e_screen | grep -qF "Termin eingeben" || e2e_fail "the dialog is gone with the help"
 e2e_keys Escape
 sleep 0.3
 

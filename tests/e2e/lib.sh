@@ -90,6 +90,31 @@ e2e_wait_for() {
   e2e_fail "did not see '$text' within ${limit}s"
 }
 
+# e2e_wait_gone TEXT [SECONDS]: waits until TEXT (a fixed string) has left the screen;
+# a check that something went away must wait for it as long as one that it came.
+e2e_wait_gone() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    e2e_screen | grep -qF -- "$text" || return 0
+    sleep 0.05
+  done
+  e2e_fail "'$text' still on the screen after ${limit}s"
+}
+
+# e2e_settled [COMMAND]: the output of COMMAND (default e2e_screen) once two looks
+# 0.3 s apart agree, so that a screen still being drawn is not taken for the result.
+e2e_settled() {
+  local look=${1:-e2e_screen} last now i
+  last=$($look)
+  for ((i = 0; i < 40; i++)); do
+    sleep 0.3
+    now=$($look)
+    [[ "$now" == "$last" ]] && break
+    last=$now
+  done
+  printf '%s\n' "$now"
+}
+
 # e2e_wait_exit [SECONDS]: waits for the program to end and prints its exit code.
 e2e_wait_exit() {
   local limit=${1:-10} i

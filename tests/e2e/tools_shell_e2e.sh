@@ -5,6 +5,8 @@
 source "$MOLVENDA_E2E_LIB"
 
 mkdir -p "$E2E_TMP/home"
+# The screen above the info line, whose clock runs.
+top() { e2e_screen | sed -n 1,23p; }
 for shell in /bin/sh /bin/bash; do
   e2e_next_server
   e2e_start "HOME='$E2E_TMP/home' SHELL=$shell '$MOLVENDA_BIN'"
@@ -14,7 +16,8 @@ for shell in /bin/sh /bin/bash; do
   e2e_keys t
   e2e_wait_for "Taschenrechn"
   e2e_keys 4 2
-  before=$(e2e_screen | sed -n 1,23p)
+  e2e_wait_for "42  ║"
+  before=$(e2e_settled top)
   e2e_keys M-d
   e2e_wait_for "Betriebssystem"
   e2e_keys y
@@ -29,8 +32,11 @@ for shell in /bin/sh /bin/bash; do
   e2e_wait_for "MV4_SHELL_42"
   e2e_keys "exit" Enter
   e2e_wait_for "Bytes frei" 10
-  sleep 0.3
-  after=$(e2e_screen | sed -n 1,23p)
+  for ((i = 0; i < 50; i++)); do
+    after=$(top)
+    [[ "$after" == "$before" ]] && break
+    sleep 0.2
+  done
   [[ "$after" == "$before" ]] || e2e_fail "$shell: the screen came back different:
 $after
 --- before ---
@@ -50,8 +56,7 @@ e2e_wait_for "Betriebssystem"
 e2e_keys y
 e2e_wait_for "/nonexistent/shell nicht gefunden!" 10
 e2e_keys Enter
-sleep 0.3
-e2e_screen | grep -qF "nicht gefunden" && e2e_fail "the message stayed"
+e2e_wait_gone "nicht gefunden"
 e2e_keys M-x
 code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code after the missing shell"
