@@ -62,9 +62,13 @@ ConfigFileText readConfigFileText(std::string_view fullName) {
   file.close();
 
   // A file written by a modern editor may be UTF-8; the program works in CP437.
+  // Some editors put a byte order mark in front, which belongs to no line.
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = bytes.starts_with(byteOrderMark);
+  if (marked) bytes.erase(0, byteOrderMark.size());
   std::size_t lf = bytes.find('\n');
   text.crlf = lf == std::string::npos || (lf > 0 && bytes[lf - 1] == '\r');
-  text.utf8 = platform::looksLikeUtf8(bytes);
+  text.utf8 = marked || platform::looksLikeUtf8(bytes);
   if (text.utf8) bytes = platform::utf8ToCp437(bytes);
   text.lines = splitLines(bytes, text.complete);
   return text;

@@ -210,6 +210,20 @@ TEST_F(ConfigEditorFileTest, AFileIsWrittenInItsOwnEncodingAndLineEnds) {
   EXPECT_FALSE(support::hostFileExists(drive.host("NEU.BAK"))) << "nothing to keep";
 }
 
+TEST_F(ConfigEditorFileTest, AUtf8FileWithAByteOrderMarkIsEdited) {
+  for (std::string rest : {std::string("Voranzeige=5\r\nTermineGlobal=büro\r\n"), std::string("Voranzeige=5\r\n")}) {
+    SCOPED_TRACE(rest);
+    writeHostFile(host, "\xEF\xBB\xBF" + rest);
+    ConfigEditorState s;
+    ASSERT_EQ(readConfigEditorFile(name, s), ConfigEditorRead::read);
+    EXPECT_EQ(s.previewDays, 5);
+    ASSERT_TRUE(writeConfigEditorFile(name, s));
+    const std::string written = readHostFile(host);
+    EXPECT_EQ(written.rfind("[Termine für heute anzeigen]\r\n", 0), 0u) << "UTF-8 again, without the mark";
+    EXPECT_NE(written.find("\r\nVoranzeige=5\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(ConfigEditorFileTest, InvalidBinaryAndUnreadableFilesAreNotEdited) {
   writeHostFile(host, "VGA=2\r\n");
   ConfigEditorState s;

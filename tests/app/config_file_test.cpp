@@ -65,6 +65,17 @@ TEST_F(ConfigFileTest, Utf8FileIsReadAsCodePage437) {
   EXPECT_EQ(c.wholeFiles, OptionFileList{std::string("BÜRO"_cp)});
 }
 
+// An editor that marks its UTF-8 files (Notepad does) puts a byte order mark before
+// the first line; that line's setting counts like every other.
+TEST_F(ConfigFileTest, Utf8FileWithAByteOrderMark) {
+  writeHost(work.host("MV4.CFG"), "\xEF\xBB\xBFVoranzeige=5\r\nTermineGlobal=büro\r\n");
+  AppConfig c;
+  readConfigFile(c, work.dos("MV4.CFG"), false, places, showError);
+  EXPECT_EQ(c.previewDays, 5);
+  EXPECT_EQ(c.wholeFiles, OptionFileList{std::string("BÜRO"_cp)});
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ConfigFileTest, Cp437FileStaysAsItIs) {
   writeHost(work.host("MV4.CFG"), std::string("TermineGlobal=büro\n"_cp));
   AppConfig c;
