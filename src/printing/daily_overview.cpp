@@ -93,7 +93,7 @@ class DailyOverview {
       if (page_.lineCounter() + needed > s_.overviewLinesPerPage - s_.overviewTopMargin - s_.overviewBottomMargin &&
           needed <= s_.overviewLinesPerPage) {
         if (!page_.newPage()) return false;
-        if (s_.headAtPageStart != 0 && !page_.printHead(day)) return false;
+        if (s_.headAtPageStart != 0 && page_.headFitsOnPage(day) && !page_.printHead(day)) return false;
       }
     }
     if (!page_.printDateLines(day)) return false;

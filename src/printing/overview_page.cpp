@@ -85,7 +85,8 @@ bool OverviewPage::pageEnd(DayNumber day) {
   if (lines_ <= s_.overviewLinesPerPage - s_.overviewBottomMargin) return true;
   if (s_.overviewPageFeed != feedNone && !newPage()) return false;
   lines_ = s_.overviewTopMargin;
-  if (!printer_.channel.headJustPrinted && s_.headAtPageStart != 0 && day != calendar::noDate) return printHead(day);
+  if (!printer_.channel.headJustPrinted && s_.headAtPageStart != 0 && day != calendar::noDate && headFitsOnPage(day))
+    return printHead(day);
   return true;
 }
 
@@ -162,6 +163,18 @@ std::vector<OverviewItem> OverviewPage::headItems(DayNumber day) const {
   return items;
 }
 
+int OverviewPage::headLines(const std::vector<OverviewItem>& items) const {
+  int lines = linesOfItems(items, 0, s_.overviewCharsPerLine);
+  if (!items.empty()) ++lines;
+  lines += s_.headBlankLines;
+  if (isRule(s_.headLineKind)) ++lines;
+  return lines;
+}
+
+bool OverviewPage::headFitsOnPage(DayNumber day) const {
+  return s_.overviewTopMargin + headLines(headItems(day)) <= s_.overviewLinesPerPage - s_.overviewBottomMargin;
+}
+
 bool OverviewPage::printHead(DayNumber day) {
   if (!printer_.channel.printLine("")) return false;
   ++lines_;
@@ -169,10 +182,7 @@ bool OverviewPage::printHead(DayNumber day) {
 
   const std::vector<OverviewItem> items = headItems(day);
   const int perLine = s_.overviewCharsPerLine;
-  int needed = linesOfItems(items, 0, perLine);
-  if (!items.empty()) ++needed;
-  needed += s_.headBlankLines;
-  if (isRule(s_.headLineKind)) ++needed;
+  const int needed = headLines(items);
   linesNeeded = needed;
   // Continuous paper gets no form feed: the head then starts where it is.
   if (s_.overviewPageFeed != feedNone && lines_ + needed >= s_.overviewLinesPerPage - 4 &&

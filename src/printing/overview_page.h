@@ -83,6 +83,12 @@ class OverviewPage {
   // The head for the day: its items, the blank lines, the head line and an empty line.
   bool printHead(calendar::DayNumber day);
   std::vector<OverviewItem> headItems(calendar::DayNumber day) const;
+  // The lines the head's items take with its blank lines and its head line.
+  int headLines(const std::vector<OverviewItem>& items) const;
+  // Whether the head of the day fits on a page below the top margin. One that does not
+  // ends the page itself and is not repeated at page starts: it would come again after
+  // every line.
+  bool headFitsOnPage(calendar::DayNumber day) const;
 
   // The calendars that print a date line for the day, main calendar first.
   std::vector<const calendar::CalendarDefinition*> dateLineCalendars(calendar::DayNumber day) const;

@@ -123,6 +123,30 @@ TEST_F(DailyOverviewTest, AbsurdSettingsPrintWithoutHanging) {
   EXPECT_EQ(out.substr(out.size() - kJobEnd.size()), kJobEnd);
 }
 
+// A head longer than the page ends the page itself; were it repeated at every page
+// start, each line after it would bring the whole head again (and a large top margin
+// for each of its lines): a month took gigabytes. It then stands only where it is due
+// at the start of a day.
+TEST_F(DailyOverviewTest, AHeadLongerThanThePageIsNotRepeatedAtEveryPageStart) {
+  settings = PrintSettings{};
+  settings.overviewLinesPerPage = 10;
+  settings.overviewTopMargin = 2;
+  settings.overviewBottomMargin = 2;
+  settings.overviewPageFeed = feedAtPageEnd;
+  settings.headWhen = headNever;
+  settings.headAtPageStart = 1;
+  settings.headBlankLines = 20;
+  settings.insertNotes = 0;
+  for (int d = 5; d <= 7; ++d) add(day(d, 1, 2024), 9, 0, std::string("Besprechung mit Anna und Bernd im großen Saal"_cp));
+  EXPECT_EQ(run(day(5, 1, 2024), day(7, 1, 2024)), OverviewResult::printed);
+  const std::string out = printed();
+  std::size_t heads = 0;
+  for (std::size_t at = out.find("Januar"); at != std::string::npos; at = out.find("Januar", at + 1)) ++heads;
+  EXPECT_GE(heads, 1u);
+  EXPECT_LE(heads, 3u) << "at most one head a day";
+  EXPECT_EQ(std::count(out.begin(), out.end(), 'B'), 6) << "every appointment once";
+}
+
 TEST_F(DailyOverviewTest, AStopAskedForBeforeADayTakesTheJobBack) {
   settings = plainSettings(10, 0);
   std::vector<calendar::DayNumber> asked;
