@@ -28,7 +28,7 @@ std::optional<std::string> askYearText() {
   if (app == nullptr) return std::nullopt;
   auto d = std::make_unique<textui::Dialog>(Rect(0, 0, yearBoxWidth, yearBoxHeight), "Jahr eingeben:");
   d->options |= textui::ofCentered;
-  d->helpCtx = textui::hcInputBox;
+  d->helpCtx = hcYearCalendarYear;
   auto* input = d->insert(std::make_unique<textui::InputLine>(Rect(8, 2, 28, 3), yearLength));
   d->insert(std::make_unique<textui::Label>(Rect(2, 2, 7, 3), "~J~ahr", input));
   d->insert(std::make_unique<textui::Button>(Rect(6, 5, 16, 7), "O~K~", textui::cmOK, textui::bfDefault));

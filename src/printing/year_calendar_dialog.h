@@ -2,6 +2,7 @@
 // then the year calendar of the main calendar is printed with the print settings.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "printing/printer.h"
 
 namespace printing {
+
+// The help page and status-line hint of the year question.
+inline constexpr std::uint16_t hcYearCalendarYear = 1511;
 
 // "Jahr eingeben:": a box of 30 x 8 in the middle of the desktop with "~J~ahr" and
 // room for 5 characters, empty at first. The typed text; nothing when cancelled.

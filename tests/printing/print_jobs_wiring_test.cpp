@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "print_files.h"
 #include "printing/printer.h"
+#include "printing/year_calendar_dialog.h"
 
 namespace app::testing {
 namespace {
@@ -62,9 +63,11 @@ TEST_F(PrintJobsWiring, TheYearCalendarIsAskedForAndPrinted) {
   loadCalendar();
   EXPECT_EQ(app->notYetBuilt.count(cmPrintYearCalendar), 0u);
   std::vector<std::string> box;
+  textui::HelpContext asked = textui::hcNoContext;
   backend->pushAction([&] {
     app->redraw();
     box = rows(8, 16, 25, 55);  // 30 x 8 in the middle of the desktop
+    asked = app->currentHelpCtx();
   });
   backend->pushText("2026");
   backend->pushKey(kbEnter);
@@ -78,6 +81,7 @@ TEST_F(PrintJobsWiring, TheYearCalendarIsAskedForAndPrinted) {
   EXPECT_THAT(box[5], HasSubstr("Zurück"));
   EXPECT_THAT(box[7], ::testing::StartsWith("╚"));
   EXPECT_THAT(box[7], ::testing::EndsWith("╝"));
+  EXPECT_EQ(asked, printing::hcYearCalendarYear);  // F1 and the hint of the year question, not of any input box
 
   const std::string out = printed();
   EXPECT_THAT(out, HasSubstr(" 2026"));
