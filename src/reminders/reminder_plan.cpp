@@ -81,6 +81,9 @@ void ReminderPlan::set(std::vector<WatchedAppointment> appointments, const PlanS
     const WatchedAppointment& a = appointments_[i];
     const storage::AppointmentKey& key = a.record.key;
     if (key.day <= 0) continue;
+    // Ins stores a new appointment before its text and time are asked for: one
+    // without either has nothing to tell.
+    if (!key.hasTime() && a.record.text.find_first_not_of(' ') == std::string::npos) continue;
     Reminder base;
     base.appointment = i;
     if (key.hasTime()) {

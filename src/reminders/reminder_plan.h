@@ -5,7 +5,9 @@
 // time); an untimed one once on its day, from the day's start (the watcher's first
 // run of that day). An appointment with preview days of its own (counted in calendar
 // or working days, as the today list counts them) is also announced from the start
-// of the first day on which the today list would show it in its preview.
+// of the first day on which the today list would show it in its preview. One with
+// neither time nor text (Ins stores it so before the entry dialog fills it in) has
+// no reminder.
 //
 // A reminder is given once: its key (which file, date, time and text, and which of
 // its reminders) goes into the state; an appointment moved or changed in its text

@@ -358,5 +358,21 @@ TEST_F(ReminderWatcherTest, ADamagedStateFileIsSaidAndWrittenAnewWithoutRepeatin
   EXPECT_EQ(reports.size(), 1u);
 }
 
+// Ins in a list stores a new appointment at once, without text or time, and then
+// asks for them; "Zurück" leaves it so. It has nothing to tell: no reminder for it,
+// neither while the entry dialog is open nor later, and the appointment the dialog
+// makes of it is reminded as any other.
+TEST_F(ReminderWatcherTest, TheEmptyAppointmentOfInsertIsNoReminderWhatItBecomesIs) {
+  add({{day(12, 3, 2026), -1, 0, ""}, {day(12, 3, 2026), -1, 0, "   "}});
+  clock.t = at(12, 3, 2026, 10, 0);
+  ReminderWatcher w(clock, calendars, settings({10}));
+  EXPECT_EQ(w.turn().given, 0);
+  remove("");
+  add({{day(12, 3, 2026), 12, 0, "Eingetragen"}});
+  w.filesChanged();
+  runUntil(w, at(13, 3, 2026, 12, 0));
+  EXPECT_EQ(given, (std::vector<Given>{{"Eingetragen", "10", "12.03. 11:50 CET"}}));
+}
+
 }  // namespace
 }  // namespace reminders
