@@ -176,7 +176,10 @@ int ReminderWatcher::run() {
     directories.insert(directoryOf(file));
   }
   for (const std::string& directory : directories) {
-    constexpr std::uint32_t events = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
+    // IN_MODIFY too: the full-screen program keeps its files open while it runs and
+    // writes into them, so no close tells of an appointment entered there.
+    constexpr std::uint32_t events =
+        IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
     if (::inotify_add_watch(changes.fd, directory.c_str(), events) < 0 && settings_.report)
       settings_.report(std::string("Verzeichnis ") + directory + ": " + errorText(errno) +
                        std::string("! Änderungen darin werden nicht bemerkt."_cp));

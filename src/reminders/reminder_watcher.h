@@ -2,7 +2,8 @@
 // due and sleeps until the next one, a change of a file or a jump of the clock.
 //
 // It sleeps in one poll on an inotify descriptor for the files' directories (the
-// program replaces its files by renaming new ones over them), a timer on the wall
+// program writes into its files while it holds them open, and replaces them by
+// renaming new ones over them), a timer on the wall
 // clock set to the next reminder's moment and cancelled by any jump of the clock (a
 // suspend and resume, the clock or time zone set), and a signal descriptor for
 // SIGTERM and SIGINT, on which it ends. Nothing wakes it at fixed steps; a backstop
