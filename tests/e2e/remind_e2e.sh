@@ -87,23 +87,25 @@ printf 'kein Terminkalender' >KAPUTT.TQ7
 remind PRIVAT KAPUTT --once
 [[ "$code" == 2 && -n "$err" ]] || e2e_fail "damaged file: exit $code, err '$err'"
 
-# The watcher at sixty faked minutes a second: the reminder of 10:02 (lead 1) comes
-# after about a second; the file replaced by another with an appointment at 10:06
-# is noticed and that one comes too; SIGTERM ends it with 0.
+# The watcher at sixty faked minutes a second: the reminder of 10:05 (lead 1) comes
+# after about four seconds; the file replaced by another with an appointment at 10:15
+# is noticed and that one comes too; SIGTERM ends it with 0. (%VOR is 1 only while
+# the faked clock has not passed the appointment: the times leave a slow machine
+# some real seconds to start the watcher and to replace the file.)
 rm -f "$state" record.txt
-faketime "$when" "$make" PRIVAT.TQ7 "0|10:02|Erstes|0"
+faketime "$when" "$make" PRIVAT.TQ7 "0|10:05|Erstes|0"
 # (The preload library itself, so that the signal reaches the program, not a wrapper;
 # the monotonic clock real, so that the command's time limit is of real seconds.)
 LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@$when x60" FAKETIME_DONT_FAKE_MONOTONIC=1 \
   "$MOLVENDA_BIN" --remind PRIVAT --lead 1 --command ./record.sh "%TERMIN" "%VOR" \
     </dev/null >watch.out 2>watch.err &
 watcher=$!
-for ((i = 0; i < 100; i++)); do [[ -s record.txt ]] && break; sleep 0.05; done
+for ((i = 0; i < 300; i++)); do [[ -s record.txt ]] && break; sleep 0.05; done
 [[ "$(cat record.txt 2>/dev/null)" == "|Erstes|1|" ]] || e2e_fail "watcher: first reminder $(cat record.txt 2>/dev/null)"
-faketime "$when" "$make" NEU.TQ7 "0|10:02|Erstes|0" "0|10:06|Zweites|0"
+faketime "$when" "$make" NEU.TQ7 "0|10:05|Erstes|0" "0|10:15|Zweites|0"
 mv NEU.TQ7 PRIVAT.TQ7
 mv NEU.TDX PRIVAT.TDX 2>/dev/null || true
-for ((i = 0; i < 200; i++)); do [[ $(wc -l <record.txt) == 2 ]] && break; sleep 0.05; done
+for ((i = 0; i < 600; i++)); do [[ $(wc -l <record.txt) == 2 ]] && break; sleep 0.05; done
 [[ "$(cat record.txt)" == "|Erstes|1|
 |Zweites|1|" ]] || e2e_fail "watcher: after the change $(cat record.txt)"
 kill -TERM "$watcher"
