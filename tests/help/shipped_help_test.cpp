@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "app/menu_tables.h"
+#include "batch/batch_options.h"
 #include "help/help_file.h"
 #include "help/help_system.h"
 #include "help/help_viewer.h"
@@ -192,6 +193,30 @@ TEST(ShippedHelp, TheManualPageIsCleanTroff) {
   int rc = std::system(("groff -k -man -Tutf8 -ww -z '" + man + "' 2>'" + warnings + "'").c_str());
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(support::readHostFile(warnings), "");
+}
+
+// Every shell command that --help names is in the manual page: in its synopsis,
+// and again in the text after it, where the commands are described.
+TEST(ShippedHelp, TheManualPageNamesEveryShellCommand) {
+  const std::string man = support::readHostFile(MOLVENDA_MANUAL_PAGE);
+  const std::size_t synopsisAt = man.find(".SH ÜBERSICHT\n");
+  ASSERT_NE(synopsisAt, std::string::npos);
+  const std::size_t synopsisEnd = man.find("\n.SH ", synopsisAt + 1);
+  const std::string synopsis = man.substr(synopsisAt, synopsisEnd - synopsisAt);
+  const std::string usage = platform::cp437ToUtf8(batch::batchHelpText());
+  std::vector<std::string> commands;
+  for (std::size_t at = usage.find("  molvenda --"); at != std::string::npos;
+       at = usage.find("  molvenda --", at + 1)) {
+    const std::size_t begin = at + std::string("  molvenda --").size();
+    commands.push_back(usage.substr(begin, usage.find_first_of(" \n", begin) - begin));
+  }
+  ASSERT_GE(commands.size(), 2u) << usage;
+  for (const std::string& c : commands) {
+    std::string troff = "\\-\\-";  // troff writes every hyphen as \-
+    for (char ch : c) troff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+    EXPECT_NE(synopsis.find("molvenda " + troff), std::string::npos) << "--" << c << " is not in the synopsis";
+    EXPECT_NE(man.find(troff, synopsisEnd), std::string::npos) << "--" << c << " is not described";
+  }
 }
 
 }  // namespace
