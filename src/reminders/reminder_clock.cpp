@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -97,6 +98,17 @@ DayFrame frameOf(calendar::DayNumber day) {
 
 void forgetLocalTimes() {
   dayFrames().frames.clear();
+  // The C library reads the zone's file again only when TZ differs from what it was
+  // at its last reading: a zone set anew (/etc/localtime replaced, TZ unchanged)
+  // takes a reading under another TZ first.
+  const char* tz = std::getenv("TZ");
+  const std::optional<std::string> was = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  if (was)
+    ::setenv("TZ", was->c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
 }
 

@@ -374,5 +374,28 @@ TEST_F(ReminderWatcherTest, TheEmptyAppointmentOfInsertIsNoReminderWhatItBecomes
   EXPECT_EQ(given, (std::vector<Given>{{"Eingetragen", "10", "12.03. 11:50 CET"}}));
 }
 
+// The system's time zone set anew while the watcher runs: /etc/localtime is replaced,
+// TZ stays as it was (here it names the file, as an unset TZ names /etc/localtime).
+// The watcher wakes on the replaced file and plans in the new zone: the reminder of
+// 12:00 comes at 11:50 of London, an hour after 11:50 of Berlin.
+TEST_F(ReminderWatcherTest, ATimeZoneSetAnewWhileItRunsMovesTheRemindersToTheNewZone) {
+  const std::string zone = drive.host("localtime");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Berlin", zone);
+  support::ScopedEnv tz{"TZ", ":" + zone};
+  forgetLocalTimes();
+  add({{day(12, 3, 2026), 12, 0, "Mittag"}});
+  clock.t = at(12, 3, 2026, 10, 0);
+  ReminderWatcher w(clock, calendars, settings({10}));
+  w.turn();
+  const Instant inBerlin = at(12, 3, 2026, 11, 50);
+  EXPECT_EQ(w.nextDue(), inBerlin);
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/London", zone + ".neu");
+  std::filesystem::rename(zone + ".neu", zone);
+  w.filesChanged();
+  w.turn();
+  EXPECT_EQ(w.nextDue(), inBerlin + 3600);
+  EXPECT_EQ(shown(inBerlin + 3600), "12.03. 11:50 GMT");
+}
+
 }  // namespace
 }  // namespace reminders
