@@ -3,8 +3,9 @@
 # (the expanded arguments once; a second run and a lead not yet reached give nothing),
 # --once beside the full-screen program holding the file, the default command without
 # a desktop session, a command that does not exist, one that hangs, a missing and a
-# damaged file, and the watcher at a fast faked rate noticing a file replaced while it
-# sleeps and ending on SIGTERM.
+# damaged file, the watcher at a fast faked rate noticing a file replaced while it
+# sleeps and ending on SIGTERM, and the watcher noticing an appointment entered in the
+# full-screen program, which writes into the file it keeps open.
 source "$MOLVENDA_E2E_LIB"
 
 make="$MOLVENDA_BUILD_DIR/data/demo/make_appointments"
@@ -16,6 +17,16 @@ mkdir -p "$HOME"
 printf 'LadeKalender=DEUTSCH\r\n' >MV4.CFG
 when='2026-03-10 10:00:00'
 state="$XDG_STATE_HOME/molvenda/remind.state"
+# A watcher left running by a failure is ended with the test.
+watcher=
+stop_watcher() {
+  if [[ -n $watcher ]]; then
+    kill -TERM "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    watcher=
+  fi
+}
+trap 'stop_watcher; e2e_cleanup' EXIT
 
 cat >record.sh <<'SCRIPT'
 #!/bin/sh
@@ -115,4 +126,32 @@ code=$?
 set -e
 [[ "$code" == 0 ]] || e2e_fail "watcher: exit $code after SIGTERM ($(cat watch.err))"
 [[ ! -s watch.err ]] || e2e_fail "watcher: $(cat watch.err)"
+watcher=
+
+# Beside the full-screen program: no close and no rename tells of an appointment
+# entered there. The watcher, at ten faked seconds to the real one, still reminds of
+# the one of 10:03 (due at its faked 10:02, some twelve real seconds after its start,
+# long before the one of 10:30); the empty appointment that Ins stores before the
+# entry dialog fills it in gives no reminder.
+rm -f "$state" record.txt
+faketime "$when" "$make" PRIVAT.TQ7 "0|10:30|Anker|0"
+e2e_next_server
+e2e_start "faketime '$when' '$MOLVENDA_BIN' /hPRIVAT"
+e2e_wait_for "10:30 Anker"
+LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@$when x10" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  "$MOLVENDA_BIN" --remind PRIVAT --lead 1 --command ./record.sh "%TERMIN" </dev/null >watch.out 2>watch.err &
+watcher=$!
+e2e_keys IC
+e2e_wait_for "Termin eingeben"
+e2e_keys "Im Programm eingegeben" Tab Tab "10:03" Enter
+e2e_wait_for "10:03 Im Programm eingegeben"
+for ((i = 0; i < 600; i++)); do [[ -s record.txt ]] && break; sleep 0.1; done
+[[ "$(cat record.txt 2>/dev/null)" == "|Im Programm eingegeben|" ]] ||
+  e2e_fail "beside the program: the watcher gave '$(cat record.txt 2>/dev/null)' ($(cat watch.err))"
+stop_watcher
+[[ ! -s watch.err ]] || e2e_fail "watcher beside the program: $(cat watch.err)"
+e2e_keys M-x
+e2e_wait_for "speichern?"
+e2e_keys j
+e2e_wait_exit 10 >/dev/null
 e2e_finish
