@@ -2,7 +2,9 @@
 // --format or else its extension (.TQ7 a copy of the file with its index and notes,
 // .DBF, .TXT, .ICS), from --from to --to when given (not for a copy). An existing
 // TARGET is replaced, whole, once the new one is written. Exit code 0 when
-// appointments were exported, 1 when there were none, 2 for a fault.
+// appointments were exported, 1 when there were none, 2 for a fault. A file for
+// other programs gets the name as typed; a copy (.TQ7 and its .TDX) the program's
+// own upper-case names.
 #include <memory>
 
 #include "app/option_file_search.h"
@@ -13,9 +15,26 @@
 #include "exchange/export_appointments.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/dos_names.h"
 #include "storage/appointment_file.h"
 
 namespace batch {
+
+namespace {
+
+// The absolute name of `name` with its letters as typed ("aus.txt" stays lower case,
+// where common::absolutePath gives "C:\\...\\AUS.TXT").
+std::string absoluteAsTyped(std::string_view name) {
+  std::string dos(name);
+  for (char& c : dos)
+    if (c == '/') c = '\\';
+  if (!dos.empty() && dos[0] == '\\') dos = std::string(1, platform::currentDrive()) + ":" + dos;
+  std::string absolute;
+  if (platform::makeAbsolute(dos, absolute) != platform::dosOk) return common::absolutePath(name);
+  return absolute;
+}
+
+}  // namespace
 
 int runExportCommand(BatchContext& context, const BatchOptions& options) {
   ExchangeSession session(context, options);
@@ -44,7 +63,8 @@ int runExportCommand(BatchContext& context, const BatchOptions& options) {
     reportMissingFile(context, options.file, ".TQ7");
     return batchFailed;
   }
-  const std::string target = common::absolutePath(options.otherFile);
+  const std::string target = *kind == exchange::ExportKind::appointmentFile ? common::absolutePath(options.otherFile)
+                                                                             : absoluteAsTyped(options.otherFile);
   storage::AppointmentFile source;
   if (!storage::openAppointmentFileForReading(source, found, true)) return batchFailed;
   if (common::absolutePath(target) == source.dataName ||

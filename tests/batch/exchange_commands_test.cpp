@@ -1,6 +1,7 @@
 // --import and --export run in memory on a temporary drive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -139,6 +140,24 @@ TEST_F(ExchangeCommandsTest, ExportByExtensionOrFormatAndPeriod) {
     EXPECT_EQ(r.code, c.code) << c.parameters[2];
     EXPECT_EQ(r.err, c.err) << c.parameters[2];
   }
+}
+
+// A file for other programs is written under the name the user typed, as a shell
+// user expects it (a script looks for termine.ics, not TERMINE.ICS); an appointment
+// file, a pair of data and index, keeps the program's own names.
+TEST_F(ExchangeCommandsTest, ExportWritesTheNameAsTyped) {
+  write("IN.TXT", "20240305,\"09:00\",\"Zahnarzt\"\r\n");
+  ASSERT_EQ(run({"--import", "PRIVAT", "IN.TXT"}).code, 0);
+  std::filesystem::create_directory(drive.host("Ablage"));
+  for (const std::string name : {"aus.txt", "Termine.ics", "liste.dbf", "Ablage/aus.txt", "roh.lst"}) {
+    Strings parameters{"--export", "PRIVAT", name};
+    if (name.ends_with(".lst")) parameters.insert(parameters.end(), {"--format", "txt"});
+    testing::BatchRun r = run(parameters);
+    EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(drive.host(name))) << name;
+  }
+  ASSERT_EQ(run({"--export", "PRIVAT", "kopie.tq7"}).code, 0);
+  EXPECT_EQ(run({"--list", "kopie"}).out, run({"--list", "PRIVAT"}).out);
 }
 
 }  // namespace
