@@ -145,7 +145,10 @@ BatchParse parseBatchOptions(const std::vector<std::string>& parameters) {
       o.once = true;
       ++i;
     } else if (remind && p == "--command") {
-      if (i + 1 >= parameters.size() || parameters[i + 1].empty()) return {std::nullopt, invalid(p)};
+      // The program, then its arguments up to the next of the options above; an
+      // option where the program should be means it was forgotten.
+      if (i + 1 >= parameters.size() || parameters[i + 1].empty() || isRemindOption(parameters[i + 1]))
+        return {std::nullopt, invalid(p)};
       o.remindCommand.clear();
       for (++i; i < parameters.size() && (o.remindCommand.empty() || !isRemindOption(parameters[i])); ++i)
         o.remindCommand.push_back(parameters[i]);

@@ -70,6 +70,10 @@ TEST(RemindCommandTest, UsageErrorsSayWhatIsWrongAndEndWithTwo) {
            {{"--remind", "PRIVAT", "--lead", "10,"}, "Ungültiger Parameter! (--lead 10,)\n"},
            {{"--remind", "PRIVAT", "--lead", "123456"}, "Ungültiger Parameter! (--lead 123456)\n"},
            {{"--remind", "PRIVAT", "--command"}, "Ungültiger Parameter! (--command)\n"},
+           // The program forgotten: the next option is no program (it would run for ever
+           // instead of once).
+           {{"--remind", "PRIVAT", "--command", "--once"}, "Ungültiger Parameter! (--command)\n"},
+           {{"--remind", "PRIVAT", "--command", "--lead", "5"}, "Ungültiger Parameter! (--command)\n"},
            {{"--remind", "PRIVAT", "--preview", "3"}, "Ungültiger Parameter! (--preview)\n"},
        }) {
     std::vector<std::string> cp437;
