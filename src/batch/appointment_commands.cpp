@@ -1,6 +1,8 @@
 // --today and --list: an appointment file, looked for like one named with "/h",
 // after MV4.CFG (and the --config file) and their calendars, exactly as the program
 // starts; the lists are built and shown by the list windows' own functions.
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,12 @@
 #include "appointments/appointment_list.h"
 #include "appointments/appointment_list_view.h"
 #include "appointments/today_list.h"
+#include "app/option_file_search.h"
+#include "common/file_services.h"
 #include "notes/note_file.h"
 #include "platform/cp437.h"
+#include "platform/dos_file.h"
+#include "platform/dos_names.h"
 
 namespace batch {
 
@@ -36,6 +42,24 @@ bool printList(BatchContext& context, const appointments::AppointmentList& list,
   return context.prompter.reported() == reportedBefore;
 }
 
+bool writableOnDisk(const std::string& dosName) {
+  std::string host;
+  return platform::hostPathOf(dosName, host) == platform::dosOk && ::access(host.c_str(), W_OK) == 0;
+}
+
+// Carrying series on writes the data file, its index and copies made beside them at
+// opening. A file the user may not write (an installed demo, a colleague's file on a
+// share) is listed as it stands instead of failing with "Dateizugriff verweigert!".
+// A file not found is left to the opening, which says so.
+bool mayCarryOn(BatchContext& context, const BatchOptions& options) {
+  const std::string found = app::searchOptionFile(options.file, ".TQ7", context.places);
+  if (found.empty() || !platform::isExistingFile(found)) return true;
+  const std::string index = common::withExtension(found, ".TDX");
+  const std::string directory = found.substr(0, found.rfind('\\') + 1);
+  return writableOnDisk(found) && (!platform::isExistingFile(index) || writableOnDisk(index)) &&
+         (directory.empty() || writableOnDisk(directory));
+}
+
 }  // namespace
 
 int runTodayCommand(BatchContext& context, const BatchOptions& options) {
@@ -43,14 +67,19 @@ int runTodayCommand(BatchContext& context, const BatchOptions& options) {
   const calendar::DayNumber today = appointments::systemToday();
   AppointmentSession session(context, config, today);
   // Only the automatic transfer writes.
+  bool transfer = config.autoTransfer;
+  if (transfer && !mayCarryOn(context, options)) {
+    transfer = false;
+    context.output.message("Datei schreibgeschützt: Wiederholungen werden nicht übertragen."_cp);
+  }
   std::unique_ptr<storage::AppointmentFile> reader;
-  storage::AppointmentFile* file = openAppointmentFile(context, options, config.autoTransfer ? nullptr : &reader);
+  storage::AppointmentFile* file = openAppointmentFile(context, options, transfer ? nullptr : &reader);
   if (file == nullptr) return batchFailed;
   appointments::AppointmentList list;
   list.file = file;
   const bool whole = storage::readThroughSoundIndex(*file, [&] {
     list.clear();
-    return appointments::loadTodayList(list, config.previewDays, config.autoTransfer, !options.past, options.past);
+    return appointments::loadTodayList(list, config.previewDays, transfer, !options.past, options.past);
   });
   session.showDatesEvenWithoutCalendar();
   printList(context, list);

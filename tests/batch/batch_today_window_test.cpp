@@ -1,6 +1,7 @@
 // "molvenda --today FILE" lists exactly the lines of the today window that
 // "/hFILE" opens, for the same file contents, configuration and date.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "storage/storage_status.h"
 #include "support/host_files.h"
 #include "support/scoped_env.h"
+#include "support/unprivileged.h"
 
 namespace app {
 namespace {
@@ -125,6 +127,30 @@ TEST_F(BatchTodayWindowTest, ListsWhatTheTodayWindowShowsThroughTheTable) {
                              " 2.10. 2025,       Müll rausstellen am 2.",
                              " 3.10. 2025, 10:00 Feiertag, global angekündigt",
                              " 4.10. 2025, 10:00 Samstag mit zwei Tagen", " 6.10. 2025, 09:15 Montag, ein Werktag"}));
+}
+
+// A file the user may not write (an installed demo, a colleague's file) is listed as
+// it stands, and the user is told that its series are not carried on; with the
+// automatic transfer on, --today failed with "Dateizugriff verweigert!" instead.
+TEST_F(BatchTodayWindowTest, AFileThatCannotBeWrittenIsListedWithoutTheTransfer) {
+  support::writeHostFile(work.host("MV4.CFG"),
+                         "LadeKalender=DEUTSCH\r\nVoranzeige=1\r\nAutomatischUebertragen=1\r\n");
+  makeFile("GETEILT");
+  const std::string before = support::readHostFile(work.host("GETEILT.TQ7"));
+  for (const char* name : {"GETEILT.TQ7", "GETEILT.TDX"}) ::chmod(work.host(name).c_str(), 0444);
+  ::chmod(work.hostRoot().c_str(), 0777);  // the child may reach the files and keep its table
+  ::chmod(program.hostRoot().c_str(), 0755);  // and read the calendar
+  support::runUnprivileged([&] {
+    const batch::testing::BatchRun run = batch::testing::runBatchInMemory({"--today", "GETEILT"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "Datei schreibgeschützt: Wiederholungen werden nicht übertragen.\n");
+    EXPECT_EQ(run.lines(), (Strings{" 2.10. 2025, 08:00 Früh", " 2.10. 2025, 14:30 Zahnarzt am Donnerstag",
+                                    " 2.10. 2025,       Müll rausstellen am 2.",
+                                    " 3.10. 2025, 10:00 Feiertag, global angekündigt",
+                                    " 4.10. 2025, 10:00 Samstag mit zwei Tagen",
+                                    " 6.10. 2025, 09:15 Montag, ein Werktag"}));
+  });
+  EXPECT_EQ(support::readHostFile(work.host("GETEILT.TQ7")), before);
 }
 
 }  // namespace
