@@ -348,8 +348,11 @@ bool EventReader::run(const ImportSink& sink) {
   std::string tzid;
   icaltimezone* zone = zoneOf(startProperty, calendar, unknown, tzid);
   if (unknown) return fail("DTSTART", "unbekannte Zeitzone " + platform::utf8ToCp437(tzid));
-  const icaltimetype start = icalproperty_get_dtstart(startProperty);
+  icaltimetype start = icalproperty_get_dtstart(startProperty);
   if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) return fail("DTSTART", "Wert von DTSTART nicht lesbar");
+  // The start in its zone: a series compares its UTC UNTIL with the instants of its
+  // dates, not with their wall-clock times taken as UTC (which loses the last date).
+  if (zone != nullptr && !start.is_date) start.zone = zone;
 
   ImportedAppointment a;
   Moment first;

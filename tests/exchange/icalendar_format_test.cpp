@@ -250,6 +250,11 @@ TEST_F(IcsTest, ForeignRulesMapOrExpand) {
       {"daily count", ":20240105", "RRULE:FREQ=DAILY;COUNT=4", K::everyNDays, 1, 0, 0, 3, 1},
       {"daily until", ";VALUE=DATE:20240105", "RRULE:FREQ=DAILY;UNTIL=20240109", K::everyNDays, 1, 0, 0, 4, 1},
       {"weekly", ";TZID=Europe/Berlin:20240105T090000", "RRULE:FREQ=WEEKLY;BYDAY=FR", K::weekly, 1, 4, 0, -1, 1},
+      // UNTIL in UTC is the last start itself, as calendar programs write it: 9:00 in Berlin is 8:00 UTC.
+      {"zoned until", ";TZID=Europe/Berlin:20240105T090000", "RRULE:FREQ=WEEKLY;UNTIL=20240126T080000Z", K::weekly, 1,
+       4, 0, 3, 1},
+      {"zoned until expanded", ";TZID=Europe/Berlin:20240102T090000",
+       "RRULE:FREQ=WEEKLY;UNTIL=20240130T080000Z\r\nEXDATE;TZID=Europe/Berlin:20240109T090000", K::none, 0, 0, 0, 0, 4},
       {"monthly day", ":20240105", "RRULE:FREQ=MONTHLY;BYMONTHDAY=5", K::monthlyOnDay, 1, 5, 0, -1, 1},
       {"second friday", ":20240112", "RRULE:FREQ=MONTHLY;BYDAY=2FR", K::monthlyNthWeekday, 1, 2, 4, -1, 1},
       {"last friday", ":20240126", "RRULE:FREQ=MONTHLY;BYDAY=FR;BYSETPOS=-1", K::monthlyNthWeekday, 1, -1, 4, -1, 1},
