@@ -50,9 +50,9 @@ class Inserter {
     std::int32_t madeNote = 0;
     if (in.wholeRecord && r.noteNumber > 0) {
       madeNote = notes_.copyFrom(source_, r.noteNumber);
-    } else if (in.noteText && in.shareNote) {
+    } else if (in.noteText && in.shareNote && lastNote_ != 0) {
       a.record.noteNumber = lastNote_;
-    } else if (in.noteText) {
+    } else if (in.noteText) {  // the first of a series, or the copy after one skipped with its note
       madeNote = notes_.add(*in.noteText);
       lastNote_ = madeNote;
     }

@@ -326,5 +326,28 @@ TEST_F(ImportExportTest, AnIcalendarDescriptionBecomesANote) {
   EXPECT_EQ(notes::noteTextOf(name, 1), "Stand 12\r\nBeim Brunnen");
 }
 
+TEST_F(ImportExportTest, ASkippedFirstCopyLeavesTheSeriesNoteToTheOthers) {
+  put(day(5, 1, 2024), 9, 0, "schon da");
+  std::ofstream(drive.host("K.ICS"), std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART;TZID=Europe/Berlin:20240105T090000\r\n"
+         "RRULE:FREQ=WEEKLY;BYDAY=FR,SA;COUNT=3\r\nSUMMARY:Markt\r\nDESCRIPTION:Stand 12\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  script.answer(common::cmYes);  // the first copy collides: "Übergehen?" "~J~a"
+  ImportOptions o;
+  o.expansionPeriod = [] { return std::optional<Period>(Period{day(1, 1, 2024), day(31, 1, 2024)}); };
+  ImportResult r = importFile(*file, drive.dos("K.ICS"), o);
+  EXPECT_EQ(r.taken, 2);
+  EXPECT_EQ(r.skipped, 1);
+  appointments::AppointmentList l;
+  l.file = file.get();
+  appointments::loadPeriod(l, 1, appointments::openEndDay - 1, l.textPattern, true);
+  ASSERT_EQ(l.size(), 3u);
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (l.at(i).record.text != "Markt") continue;
+    EXPECT_NE(l.at(i).record.noteNumber, 0) << i;
+    EXPECT_EQ(notes::noteTextOf(name, l.at(i).record.noteNumber), "Stand 12") << i;
+  }
+}
+
 }  // namespace
 }  // namespace exchange
