@@ -480,7 +480,7 @@ bool EventReader::run(const ImportSink& sink) {
             ++n;
           icalrecur_iterator_free(it);
         }
-        count = n - 1;
+        count = std::max(n, 1) - 1;  // none at all (UNTIL before DTSTART): the start alone, not an endless rule
       }
       if (count <= 999) {
         if (count > 0 || count == -1) {

@@ -260,6 +260,7 @@ TEST_F(IcsTest, ForeignRulesMapOrExpand) {
       {"last friday", ":20240126", "RRULE:FREQ=MONTHLY;BYDAY=FR;BYSETPOS=-1", K::monthlyNthWeekday, 1, -1, 4, -1, 1},
       {"yearly", ":20240105", "RRULE:FREQ=YEARLY;INTERVAL=2", K::yearly, 5, 1, 2, -1, 1},
       {"a single date", ":20240105", "RRULE:FREQ=DAILY;COUNT=1", K::none, 0, 0, 0, 0, 1},
+      {"until before the start", ":20240105", "RRULE:FREQ=DAILY;UNTIL=20240101", K::none, 0, 0, 0, 0, 1},
       {"two weekdays", ":20240101", "RRULE:FREQ=WEEKLY;BYDAY=MO,WE", K::none, 0, 0, 0, 0, 10},
       {"with EXDATE", ":20240101", "RRULE:FREQ=WEEKLY\r\nEXDATE:20240108,20240122", K::none, 0, 0, 0, 0, 3},
       {"in UTC", ":20240101T080000Z", "RRULE:FREQ=WEEKLY", K::none, 0, 0, 0, 0, 5},
