@@ -21,7 +21,8 @@
 //   X-MOLVENDA-MOVE     1 or 0: whether the time grid may shift the appointment
 //
 // Read (through libical): every VEVENT that is not cancelled. DTSTART as a date gives
-// an appointment without a time; a date-time in UTC or with a TZID (of a VTIMEZONE of
+// an appointment without a time, one on each day before DTEND (or within DURATION) when
+// the event lasts several days and has no rule; a date-time in UTC or with a TZID (of a VTIMEZONE of
 // the file or of the time zone database) becomes the system's local time, a floating
 // one is taken as it is. DTEND or DURATION give the duration. X-MOLVENDA-RULE gives
 // the rule back exactly; otherwise an RRULE becomes a rule of ours where one has the

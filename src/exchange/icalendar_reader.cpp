@@ -376,6 +376,19 @@ bool EventReader::run(const ImportSink& sink) {
     }
     a.record.duration = static_cast<std::int16_t>(std::clamp<std::int64_t>(seconds / 60, 1, 32767));
   }
+  // An all-day event of several days (DTEND is the day after its last): an appointment
+  // has no length in days, so the event is on each of its days.
+  std::int64_t days = 1;
+  if (start.is_date && inRange) {
+    if (icalproperty* endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+      const icaltimetype e = icalproperty_get_dtend(endProperty);
+      const calendar::DayNumber end = icaltime_is_null_time(e) ? calendar::noDate : dayOfDate(e.day, e.month, e.year);
+      if (end != calendar::noDate) days = static_cast<std::int64_t>(end) - a.record.key.day;
+    } else if (icalproperty* d = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+      days = icaldurationtype_as_int(icalproperty_get_duration(d)) / 86400;
+    }
+    days = std::max<std::int64_t>(days, 1);
+  }
 
   const char* summary = icalcomponent_get_summary(event);
   a.record.text = readableLine(summary != nullptr ? summary : "");
@@ -442,7 +455,19 @@ bool EventReader::run(const ImportSink& sink) {
       ++outcome->outsideRange;
       return true;
     }
-    return sink(a) || (outcome->stoppedBySink = true, false);
+    if (days > static_cast<std::int64_t>(options->maxCopiesPerSeries)) {
+      days = static_cast<std::int64_t>(options->maxCopiesPerSeries);
+      ++outcome->truncatedSeries;
+    }
+    for (std::int64_t k = 0; k < days; ++k) {
+      ImportedAppointment copy = a;
+      copy.record.key.day = static_cast<calendar::DayNumber>(a.record.key.day + k);
+      CivilDate date;
+      if (!dateOfDay(copy.record.key.day, date)) break;  // past the end of the Gregorian range
+      copy.shareNote = k > 0 && copy.noteText.has_value();
+      if (!sink(copy)) return outcome->stoppedBySink = true, false;
+    }
+    return true;
   }
 
   icalrecurrencetype r = icalproperty_get_rrule(ruleProperty);

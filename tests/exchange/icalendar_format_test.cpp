@@ -170,6 +170,27 @@ TEST_F(IcsTest, TimesOfOtherProgramsBecomeLocalTime) {
   EXPECT_EQ(c.appointments[2].record.duration, 135);
 }
 
+// An appointment has no length in days: an all-day event of several days is on each of them.
+TEST_F(IcsTest, AllDayEventsOfSeveralDaysAreOnEachDay) {
+  const std::string text = calendarOf(
+      "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20250729\r\nDTEND;VALUE=DATE:20250802\r\nSUMMARY:Urlaub\r\n"
+      "DESCRIPTION:Hotel am See\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20250910\r\nDURATION:P2D\r\nSUMMARY:Messe\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;VALUE=DATE:20251003\r\nDTEND;VALUE=DATE:20251004\r\nSUMMARY:Feiertag\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20251010\r\nDTEND;VALUE=DATE:20251010\r\nSUMMARY:ohne Dauer\r\nEND:VEVENT\r\n");
+  Collected c = readIcs(text);
+  ASSERT_FALSE(c.outcome.failed()) << c.outcome.faults[0];
+  EXPECT_EQ(c.lines(), (std::vector<std::string>{"29.07.2025 --:-- Urlaub", "30.07.2025 --:-- Urlaub", "31.07.2025 --:-- Urlaub",
+                                                 "01.08.2025 --:-- Urlaub", "10.09.2025 --:-- Messe", "11.09.2025 --:-- Messe",
+                                                 "03.10.2025 --:-- Feiertag", "10.10.2025 --:-- ohne Dauer"}));
+  ASSERT_GE(c.appointments.size(), 4u);
+  EXPECT_FALSE(c.appointments[0].shareNote);
+  for (std::size_t i = 1; i < 4; ++i) {  // one note for the days of the event
+    EXPECT_TRUE(c.appointments[i].shareNote) << i;
+    EXPECT_EQ(c.appointments[i].noteText, c.appointments[0].noteText) << i;
+  }
+}
+
 TEST_F(IcsTest, TextsNotesAlarmsAndPriority) {
   const std::string text = calendarOf(
       "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20240501\r\n"
