@@ -16,7 +16,8 @@
 // files of earlier exports, where a quote in a text was written once, are read too: a
 // quote ends the text only where the line ends or a comma follows it. Any other
 // deviation is a fault of the line. A file that is valid UTF-8 with characters beyond
-// ASCII is read as UTF-8; any other as code page 437. Written files are code page 437.
+// ASCII is read as UTF-8 (a byte-order mark before its first line is skipped); any
+// other as code page 437. Written files are code page 437.
 #pragma once
 
 #include <string>

@@ -88,6 +88,11 @@ TEST(CsvFormat, Utf8FilesAreReadAsUtf8AndOthersAsCodePage437) {
   EXPECT_EQ(utf8.appointments.at(0).record.text, std::string("Grüße EUR 5"_cp));
   Collected cp437 = readAll(std::string("19950305,\"\",\"") + std::string("Grüße"_cp) + "\"\r\n");
   EXPECT_EQ(cp437.appointments.at(0).record.text, std::string("Grüße"_cp));
+  // Saved again by an editor that marks UTF-8 with a byte-order mark.
+  Collected marked = readAll("\xEF\xBB\xBF" "19950305,\"\",\"Gr\xC3\xBC\xC3\x9F" "e\"\r\n");
+  EXPECT_FALSE(marked.outcome.failed());
+  ASSERT_EQ(marked.appointments.size(), 1u);
+  EXPECT_EQ(marked.appointments.at(0).record.text, std::string("Grüße"_cp));
 }
 
 TEST(CsvFormat, LongTextsAreCutAndCounted) {

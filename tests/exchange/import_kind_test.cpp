@@ -32,6 +32,7 @@ TEST(ImportKind, FromTheFirstBytes) {
       {"dBase bad date", std::string("\x03\x5F\x02\x1E", 4), ImportKind::unknown},
       {"dBase other version", std::string("\x30\x5F\x03\x05", 4), ImportKind::unknown},
       {"csv", "19950305,\"09:00\",\"x\"\r\n", ImportKind::commaSeparated},
+      {"csv after a byte-order mark", "\xEF\xBB\xBF" "19950305,\"09:00\",\"x\"\r\n", ImportKind::commaSeparated},
       {"csv seven digits", "1995035,\"\",\"x\"\r\n", ImportKind::unknown},
       {"ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", ImportKind::icalendar},
       {"ics lower case after a mark", "\xEF\xBB\xBF\r\nbegin:vcalendar\r\n", ImportKind::icalendar},
