@@ -58,6 +58,24 @@ std::optional<int> timePart(std::string_view s) {
   return v;
 }
 
+// Windows programs mark the files they write in code page 1252 (dBase's language
+// driver byte); every other mark, or none, is a DOS code page read as 437.
+bool markedWindows(unsigned char mark) { return mark == 0x03 || (mark >= 0x57 && mark <= 0x59); }
+
+// A text of code page 1252, brought to code page 437 with readable replacements.
+std::string fromWindows(std::string_view text) {
+  static constexpr char32_t upper[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  std::string utf8;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    platform::appendUtf8(utf8, c >= 0x80 && c < 0xA0 ? upper[c - 0x80] : static_cast<char32_t>(c));
+  }
+  return readableLine(utf8);
+}
+
 bool digits(std::string_view s, int& v) {
   v = 0;
   for (char c : s) {
@@ -156,6 +174,7 @@ ReadOutcome readDbase(std::string_view bytes, const ImportSink& sink) {
     return outcome;
   }
   const Field date = *wanted[0].found, text = *wanted[1].found, time = *wanted[2].found;
+  const bool windows = markedWindows(static_cast<unsigned char>(bytes[29]));
 
   for (std::uint32_t r = 0; r < records; ++r) {
     const std::size_t at = headerLength + static_cast<std::size_t>(r) * recordLength;
@@ -184,7 +203,7 @@ ReadOutcome readDbase(std::string_view bytes, const ImportSink& sink) {
     // The blanks that pad the field are not part of the text.
     std::string_view t = record.substr(text.offset, text.length);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    a.record.text = std::string(t);
+    a.record.text = windows ? fromWindows(t) : std::string(t);
     if (cutText(a.record.text, storage::maxTextLength)) ++outcome.cutTexts;
     if (!sink(a)) {
       outcome.stoppedBySink = true;

@@ -25,7 +25,9 @@
 // third character is a blank; otherwise characters 1-2 hour and 4-5 minute, each
 // without a leading and a trailing blank. TERMIN is the text without the blanks that
 // pad it.
-// Texts are code page 437.
+// Texts are code page 437; read, they are code page 1252 where byte 29 (the code page
+// mark) says so (3, 0x57, 0x58, 0x59, as Windows programs write it) and are brought to
+// code page 437, with readable replacements for characters it lacks.
 #pragma once
 
 #include <cstdint>

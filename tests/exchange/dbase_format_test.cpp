@@ -120,6 +120,27 @@ TEST(DbaseFormat, DeletedRecordsAreSkipped) {
   EXPECT_EQ(c.lines(), (std::vector<std::string>{"15.01.2024 --:-- eins", "17.01.2024 --:-- drei"}));
 }
 
+// The code page mark (byte 29) tells how the texts are written: Windows programs write
+// their own code page (3 and 0x57 to 0x59 for code page 1252); no mark, or a DOS code
+// page, is read as code page 437.
+TEST(DbaseFormat, TextsAreReadInTheCodePageTheFileIsMarkedWith) {
+  std::vector<FieldSpec> fields{{"DATUM", 'D', 8, 0}, {"ZEIT", 'C', 5, 0}, {"TERMIN", 'C', 20, 0}};
+  struct Case {
+    unsigned char mark;
+    std::string text;  // as stored
+  };
+  const std::string ansi = "Gr\xFC\xDF" "e \x80 \x84" "K\xF6ln\x93";  // cp1252
+  const std::string dos = std::string("Grüße"_cp);
+  for (Case c : {Case{0x03, ansi}, Case{0x57, ansi}, Case{0x58, ansi}, Case{0x00, dos}, Case{0x01, dos}, Case{0x02, dos}}) {
+    std::string b = dbase(fields, {" 20240115     " + c.text});
+    b[29] = static_cast<char>(c.mark);
+    Collected r = readAll(b);
+    ASSERT_EQ(r.appointments.size(), 1u) << int(c.mark);
+    EXPECT_EQ(r.appointments[0].record.text, c.text == ansi ? std::string("Grüße EUR \"Köln\""_cp) : dos)
+        << int(c.mark);
+  }
+}
+
 TEST(DbaseFormat, TimeForms) {
   struct Case {
     std::string zeit;
