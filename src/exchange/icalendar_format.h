@@ -23,8 +23,10 @@
 // Read (through libical): every VEVENT that is not cancelled. DTSTART as a date gives
 // an appointment without a time, one on each day before DTEND (or within DURATION) when
 // the event lasts several days and has no rule; a date-time in UTC or with a TZID (of a VTIMEZONE of
-// the file or of the time zone database) becomes the system's local time, a floating
-// one is taken as it is. DTEND or DURATION give the duration. X-MOLVENDA-RULE gives
+// the file or of the time zone database) becomes the system's local time; a floating
+// one, and one with the system's own zone as TZID, is taken as it is written (so the
+// hours of the clock changes come back unchanged). A UTC UNTIL is the instant of the
+// last start. DTEND or DURATION give the duration. X-MOLVENDA-RULE gives
 // the rule back exactly; otherwise an RRULE becomes a rule of ours where one has the
 // same dates, and else (EXDATE, changed instances, other zones, rules we lack) the
 // series is expanded into one appointment per date within a chosen period. VALARM

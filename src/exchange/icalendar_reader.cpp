@@ -163,23 +163,31 @@ icaltimezone* zoneOf(icalproperty* p, icalcomponent* calendar, bool& unknown, st
   return z;
 }
 
+// Whether a TZID names the system's own zone ("Europe/Berlin", also in a longer form
+// ending in "/Europe/Berlin").
+bool namesZone(const std::string& tzid, const std::string& systemZone) {
+  return !systemZone.empty() && !tzid.empty() && (tzid == systemZone || tzid.ends_with("/" + systemZone));
+}
+
 // The local key of a time: a date gives a key without a time; UTC and zoned times
-// become the system's local time; floating ones stay as they are.
-bool momentOf(icaltimetype t, icaltimezone* zone, Moment& m) {
+// become the system's local time; floating ones stay as they are, and so do times of
+// the system's own zone (`ownZone`): converted, the hour the clocks skip in spring
+// would come back an hour early, and a series on it with it.
+bool momentOf(icaltimetype t, icaltimezone* zone, Moment& m, bool ownZone = false) {
   if (t.is_date) {
     m.key.day = dayOfDate(t.day, t.month, t.year);
     m.seconds = static_cast<std::int64_t>(icaltime_as_timet(t));
     return m.key.day != calendar::noDate;
   }
   t = icaltime_normalize(t);  // "T139000" is 14:30
-  if (icaltime_is_utc(t) || zone != nullptr) {
+  if ((icaltime_is_utc(t) || zone != nullptr) && !ownZone) {
     m.seconds = static_cast<std::int64_t>(icaltime_as_timet_with_zone(t, zone != nullptr ? zone : icaltimezone_get_utc_timezone()));
     LocalTime l = localTimeOf(m.seconds);
     m.key.day = dayOfDate(l.day, l.month, l.year);
     m.key.hour = static_cast<std::uint8_t>(l.hour);
     m.key.minute = static_cast<std::uint8_t>(l.minute);
   } else {
-    m.seconds = static_cast<std::int64_t>(icaltime_as_timet(t));
+    m.seconds = static_cast<std::int64_t>(zone != nullptr ? icaltime_as_timet_with_zone(t, zone) : icaltime_as_timet(t));
     m.key.day = dayOfDate(t.day, t.month, t.year);
     m.key.hour = static_cast<std::uint8_t>(t.hour);
     m.key.minute = static_cast<std::uint8_t>(t.minute);
@@ -348,15 +356,13 @@ bool EventReader::run(const ImportSink& sink) {
   std::string tzid;
   icaltimezone* zone = zoneOf(startProperty, calendar, unknown, tzid);
   if (unknown) return fail("DTSTART", "unbekannte Zeitzone " + platform::utf8ToCp437(tzid));
-  icaltimetype start = icalproperty_get_dtstart(startProperty);
+  const icaltimetype start = icalproperty_get_dtstart(startProperty);
   if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) return fail("DTSTART", "Wert von DTSTART nicht lesbar");
-  // The start in its zone: a series compares its UTC UNTIL with the instants of its
-  // dates, not with their wall-clock times taken as UTC (which loses the last date).
-  if (zone != nullptr && !start.is_date) start.zone = zone;
+  const bool ownZone = namesZone(tzid, systemZone);
 
   ImportedAppointment a;
   Moment first;
-  const bool inRange = momentOf(start, zone, first);
+  const bool inRange = momentOf(start, zone, first, ownZone);
   a.record.key = first.key;
 
   // The duration, from DTEND or DURATION.
@@ -369,7 +375,7 @@ bool EventReader::run(const ImportSink& sink) {
       Moment end;
       icaltimetype e = icalproperty_get_dtend(endProperty);
       if (icaltime_is_null_time(e)) return fail("DTEND", "Wert von DTEND nicht lesbar");
-      momentOf(e, ez, end);
+      momentOf(e, ez, end, namesZone(endZone, systemZone));
       seconds = end.seconds - first.seconds;
     } else if (icalproperty* d = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
       seconds = icaldurationtype_as_int(icalproperty_get_duration(d));
@@ -472,6 +478,12 @@ bool EventReader::run(const ImportSink& sink) {
 
   icalrecurrencetype r = icalproperty_get_rrule(ruleProperty);
   if (r.freq == ICAL_NO_RECURRENCE) return fail("RRULE", "Wert von RRULE nicht lesbar");
+  // A UTC UNTIL names the instant of the last start; the dates are counted in the
+  // start's own wall-clock time (libical would take that as UTC and lose the last date).
+  if (zone != nullptr && !start.is_date && !icaltime_is_null_time(r.until) && !r.until.is_date && r.until.zone != nullptr) {
+    r.until = icaltime_convert_to_zone(r.until, zone);
+    r.until.zone = nullptr;
+  }
   const char* uidText = icalcomponent_get_uid(event);
   const std::string uid = uidText != nullptr ? uidText : "";
   std::set<std::string> excluded;
@@ -481,13 +493,14 @@ bool EventReader::run(const ImportSink& sink) {
     icaltimezone* z = zoneOf(x, calendar, unknown, xz);
     if (unknown) return fail("EXDATE", "unbekannte Zeitzone " + platform::utf8ToCp437(xz));
     Moment m;
-    if (momentOf(icalproperty_get_exdate(x), z != nullptr ? z : zone, m)) excluded.insert(keyId(m.key));
+    if (momentOf(icalproperty_get_exdate(x), z != nullptr ? z : zone, m, z != nullptr ? namesZone(xz, systemZone) : ownZone))
+      excluded.insert(keyId(m.key));
   }
   if (auto o = overrides->find(uid); o != overrides->end()) excluded.insert(o->second.begin(), o->second.end());
 
   // A rule of ours with the same dates, where the dates do not depend on the zone.
   const bool sameZone = start.is_date || (zone == nullptr && !icaltime_is_utc(start)) ||
-                        (!systemZone.empty() && (tzid == systemZone || tzid.ends_with("/" + systemZone))) ||
+                        ownZone ||
                         (icaltime_is_utc(start) && (systemZone == "UTC" || systemZone == "Etc/UTC"));
   if (r.freq >= ICAL_DAILY_RECURRENCE && r.freq <= ICAL_YEARLY_RECURRENCE && excluded.empty() && sameZone &&
       icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) == nullptr && inRange) {
@@ -561,7 +574,7 @@ bool EventReader::run(const ImportSink& sink) {
   for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && ++steps < maxIterations;
        t = icalrecur_iterator_next(it)) {
     Moment m;
-    if (!momentOf(t, zone, m)) continue;
+    if (!momentOf(t, zone, m, ownZone)) continue;
     if (m.key.day > within.second) break;
     if (m.key.day < within.first || excluded.count(keyId(m.key)) != 0) continue;
     if (copies == options->maxCopiesPerSeries) {
@@ -627,6 +640,7 @@ ReadOutcome readIcalendar(std::string_view bytes, const IcsReadOptions& options,
         events.emplace_back(c, e);
   }
 
+  const std::string systemZone = systemTimeZoneName();
   // Changed instances of a series stand for themselves; the series leaves their dates out.
   std::map<std::string, std::set<std::string>> overrides;
   for (auto [calendar, event] : events) {
@@ -637,11 +651,11 @@ ReadOutcome readIcalendar(std::string_view bytes, const IcsReadOptions& options,
     std::string tzid;
     icaltimezone* z = zoneOf(id, calendar, unknown, tzid);
     Moment m;
-    if (!unknown && momentOf(icalproperty_get_recurrenceid(id), z, m)) overrides[uid].insert(keyId(m.key));
+    if (!unknown && momentOf(icalproperty_get_recurrenceid(id), z, m, namesZone(tzid, systemZone)))
+      overrides[uid].insert(keyId(m.key));
   }
 
   std::optional<std::optional<Period>> period;
-  const std::string systemZone = systemTimeZoneName();
   const std::size_t usable = std::min(events.size(), scan.events.size());
   for (std::size_t k = 0; k < usable; ++k) {
     EventReader reader;

@@ -256,6 +256,29 @@ TEST_F(IcsTest, WrittenEventsKeepEveryField) {
   EXPECT_FALSE(c.appointments[1].noteText.has_value());
 }
 
+// The hours of the clock changes: 2:30 on 31 March 2024 does not exist in Berlin, on 27
+// October 2024 it exists twice. Written in the system's own zone, they come back as
+// they stand, a series on them too.
+TEST_F(IcsTest, TimesOfTheClockChangesComeBackAsWritten) {
+  IcsWriter writer("Europe/Berlin", 0);
+  const std::vector<storage::AppointmentKey> keys{{6, day(31, 3, 2024), 2, 30}, {6, day(27, 10, 2024), 2, 30}};
+  for (const storage::AppointmentKey& k : keys) {
+    IcsEvent e;
+    e.record.key = k;
+    e.record.duration = 30;
+    e.summary = "Umstellung";
+    writer.add(e);
+  }
+  Collected c = readIcs(writer.finish());
+  ASSERT_EQ(c.appointments.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keyText(c.appointments[i].record.key), keyText(keys[i])) << i;
+  Collected series = readIcs(calendarOf("BEGIN:VEVENT\r\nUID:w\r\nDTSTART;TZID=Europe/Berlin:20240324T023000\r\n"
+                                        "RRULE:FREQ=WEEKLY;COUNT=3\r\nEXDATE;TZID=Europe/Berlin:20240407T023000\r\n"
+                                        "SUMMARY:Serie\r\nEND:VEVENT\r\n"),
+                             Period{day(1, 3, 2024), day(30, 4, 2024)});
+  EXPECT_EQ(series.lines(), (std::vector<std::string>{"24.03.2024 02:30 Serie", "31.03.2024 02:30 Serie"}));
+}
+
 TEST_F(IcsTest, ForeignRulesMapOrExpand) {
   struct Case {
     const char* what;
