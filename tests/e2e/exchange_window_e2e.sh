@@ -54,11 +54,10 @@ e2e_keys Enter
 [[ -f AUS.LST ]] || e2e_fail "no AUS.LST: $(ls)"
 expected=$(printf '20240305,"09:00","Zahnarzt"\r\n20240306,"10:00","Import eins"\r\n20240307,"","Import zwei"\r\n')
 [[ "$(cat AUS.LST)" == "$expected" ]] || e2e_fail "AUS.LST holds: $(cat -A AUS.LST)"
+# The import changed the file: leaving asks whether to save it.
 e2e_keys M-x
-for _ in 1 2 3; do
-  sleep 0.3
-  if e2e_screen | grep -qF "speichern?"; then e2e_keys j; fi
-done
+e2e_wait_for "speichern?"
+e2e_keys j
 code=$(e2e_wait_exit 10)
 [[ "$code" == 0 ]] || e2e_fail "exit code $code"
 e2e_finish

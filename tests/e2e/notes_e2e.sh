@@ -115,9 +115,13 @@ e2e_wait_for "Notiz: keine"
 e2e_keys M-d p
 e2e_wait_for "Unbenutzte Notiz-Dateien löschen?"
 e2e_keys j
+# The list shows "Mittagessen" before packing too: the notes directory tells when it is done.
+for ((i = 0; i < 200; i++)); do
+  left=$(cd "$E2E_TMP/PRIVAT" && ls | tr '\n' ' ')
+  [[ "$left" == "00000001.NTZ " ]] && break
+  sleep 0.05
+done
 e2e_wait_for "Mittagessen"
-sleep 0.3
-left=$(cd "$E2E_TMP/PRIVAT" && ls | tr '\n' ' ')
 [[ "$left" == "00000001.NTZ " ]] || e2e_fail "packing left the notes '$left', expected only 00000001.NTZ"
 [[ -f "$E2E_TMP/ANDERE/00000009.NTZ" ]] || e2e_fail "packing deleted another file's note"
 quit_saving "packing"
