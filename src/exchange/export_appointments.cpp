@@ -185,6 +185,12 @@ void exportAppointments(appointments::AppointmentList& list) {
   std::optional<ExportKind> kind = exportKindOfName(name);
   if (!kind) kind = askExportKind();
   if (!kind) return;
+  // The copy's index and notes would be the source's own (the same name before the extension).
+  if (*kind == ExportKind::appointmentFile && common::withExtension(name, ".TDX") == source.indexName) {
+    common::prompter().showMessage(common::MessageKind::error, "\x03" "Datei " + name + " ist die Quelle!",
+                                   common::buttonOK);
+    return;
+  }
   ExportResult result = exportFile(source, name, *kind);
   if (result.empty) {
     common::prompter().showMessage(common::MessageKind::error, "\x03" "Datei ist leer!", common::buttonOK);

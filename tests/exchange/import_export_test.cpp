@@ -9,6 +9,7 @@
 
 #include "appointments/appointments_fixture.h"
 #include "appointments/load_file_dialog.h"
+#include "common/file_services.h"
 #include "exchange/export_appointments.h"
 #include "exchange/import_appointments.h"
 #include "notes/note_file.h"
@@ -297,6 +298,16 @@ TEST_F(ImportExportTest, TheListWindowsCommandsAskAndReport) {
   names = {name};
   exportAppointments(list);
   EXPECT_TRUE(script.questions().empty());
+  // A copy of the whole file under the source's own base name would put its index on
+  // the source's index (and its notes on the source's notes): refused before anything is written.
+  const std::string sameBase = common::withExtension(name, ".LST");
+  script.clear();
+  script.answer(0);  // "~M~olvenda/Q7 (.TQ7)"
+  names = {sameBase};
+  exportAppointments(list);
+  EXPECT_EQ(lastText(), "\x03" "Datei " + sameBase + " ist die Quelle!");
+  EXPECT_FALSE(platform::isExistingFile(sameBase));
+  EXPECT_EQ(contents(), (std::vector<std::string>{"05.03.2024 09:00 eins"}));
   // The copy of the whole file is centred.
   names = {drive.dos("KOPIE.TQ7")};
   exportAppointments(list);
