@@ -21,19 +21,21 @@
 //   X-MOLVENDA-MOVE     1 or 0: whether the time grid may shift the appointment
 //
 // Read (through libical): every VEVENT that is not cancelled. DTSTART as a date gives
-// an appointment without a time, one on each day before DTEND (or within DURATION) when
-// the event lasts several days and has no rule; a date-time in UTC or with a TZID (of a VTIMEZONE of
-// the file or of the time zone database) becomes the system's local time; a floating
-// one, and one with the system's own zone as TZID, is taken as it is written (so the
-// hours of the clock changes come back unchanged). A UTC UNTIL is the instant of the
-// last start. DTEND or DURATION give the duration. X-MOLVENDA-RULE gives
-// the rule back exactly; otherwise an RRULE becomes a rule of ours where one has the
-// same dates, and else (EXDATE, changed instances, other zones, rules we lack) the
-// series is expanded into one appointment per date within a chosen period. VALARM
-// triggers give the preview days, PRIORITY the priority, DESCRIPTION a note. Texts
-// are brought to code page 437 (readable_text.h); an appointment text is cut at 255
-// characters. A line that is no property, a value that cannot be read, or a time
-// zone that is known nowhere is a fault of its line.
+// an appointment without a time, one on each day before DTEND (or within DURATION)
+// when the event lasts several days and has no rule; a date-time in UTC or with a
+// TZID (of a VTIMEZONE of the file or of the time zone database) becomes the system's
+// local time; a floating one, and one with the system's own zone as TZID, is taken as
+// it is written (so the hours of the clock changes come back unchanged). A UTC UNTIL
+// is the instant of the last start; UTC values of EXDATE, RDATE and RECURRENCE-ID are
+// instants too. Every date RDATE adds is an appointment of its own (of a series that
+// is expanded: within the period). DTEND or DURATION give the duration.
+// X-MOLVENDA-RULE gives the rule back exactly; otherwise an RRULE becomes a rule of
+// ours where one has the same dates, and else (EXDATE, RDATE, changed instances, other
+// zones, rules we lack) the series is expanded into one appointment per date within a
+// chosen period. VALARM triggers give the preview days, PRIORITY the priority,
+// DESCRIPTION a note. Texts are brought to code page 437 (readable_text.h); an
+// appointment text is cut at 255 characters. A line that is no property, a value that
+// cannot be read, or a time zone that is known nowhere is a fault of its line.
 #pragma once
 
 #include <cstdint>

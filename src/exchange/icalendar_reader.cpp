@@ -180,6 +180,10 @@ bool momentOf(icaltimetype t, icaltimezone* zone, Moment& m, bool ownZone = fals
     return m.key.day != calendar::noDate;
   }
   t = icaltime_normalize(t);  // "T139000" is 14:30
+  if (icaltime_is_utc(t)) {    // a UTC value stands for itself, whatever zone its event has
+    zone = icaltimezone_get_utc_timezone();
+    ownZone = false;
+  }
   if ((icaltime_is_utc(t) || zone != nullptr) && !ownZone) {
     m.seconds = static_cast<std::int64_t>(icaltime_as_timet_with_zone(t, zone != nullptr ? zone : icaltimezone_get_utc_timezone()));
     LocalTime l = localTimeOf(m.seconds);
@@ -456,6 +460,42 @@ bool EventReader::run(const ImportSink& sink) {
       ++outcome->rulesNotTaken;
     }
   }
+  // The dates RDATE adds to the event, in the order written.
+  std::vector<storage::AppointmentKey> added;
+  for (icalproperty* x = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); x != nullptr;
+       x = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+    std::string xz;
+    icaltimezone* z = zoneOf(x, calendar, unknown, xz);
+    if (unknown) return fail("RDATE", "unbekannte Zeitzone " + platform::utf8ToCp437(xz));
+    const icaldatetimeperiodtype v = icalproperty_get_rdate(x);
+    const icaltimetype t = icaltime_is_null_time(v.time) ? v.period.start : v.time;  // a PERIOD by its start
+    Moment m;
+    if (icaltime_is_null_time(t) ||
+        !momentOf(t, z != nullptr ? z : zone, m, z != nullptr ? namesZone(xz, systemZone) : ownZone))
+      continue;
+    if (t.is_date != start.is_date) {  // a date for a timed event keeps the event's time, and so on
+      m.key.hour = first.key.hour;
+      m.key.minute = first.key.minute;
+    }
+    added.push_back(m.key);
+  }
+  // Hands on a copy of the event for each added date that `take` accepts.
+  auto addedCopies = [&](std::set<std::string>& seen, std::size_t& copies, auto take) {
+    for (const storage::AppointmentKey& k : added) {
+      if (!take(k) || !seen.insert(keyId(k)).second) continue;
+      if (copies == options->maxCopiesPerSeries) {
+        ++outcome->truncatedSeries;
+        return true;
+      }
+      ImportedAppointment copy = a;
+      copy.record.key = k;
+      copy.shareNote = copy.noteText.has_value();
+      ++copies;
+      if (!sink(copy)) return outcome->stoppedBySink = true, false;
+    }
+    return true;
+  };
+
   if (ruleProperty == nullptr) {
     if (!inRange) {
       ++outcome->outsideRange;
@@ -473,7 +513,10 @@ bool EventReader::run(const ImportSink& sink) {
       copy.shareNote = k > 0 && copy.noteText.has_value();
       if (!sink(copy)) return outcome->stoppedBySink = true, false;
     }
-    return true;
+    // Dates of their own, however many: they are written out, not a rule.
+    std::set<std::string> seen{keyId(a.record.key)};
+    std::size_t copies = 1;
+    return addedCopies(seen, copies, [](const storage::AppointmentKey& k) { return k.day != calendar::noDate; });
   }
 
   icalrecurrencetype r = icalproperty_get_rrule(ruleProperty);
@@ -571,6 +614,7 @@ bool EventReader::run(const ImportSink& sink) {
   std::size_t copies = 0;
   bool shared = false;
   long steps = 0;
+  std::set<std::string> seen;
   for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && ++steps < maxIterations;
        t = icalrecur_iterator_next(it)) {
     Moment m;
@@ -585,13 +629,17 @@ bool EventReader::run(const ImportSink& sink) {
     copy.record.key = m.key;
     copy.shareNote = shared;
     shared = copy.noteText.has_value();
+    seen.insert(keyId(m.key));
     ++copies;
     if (!sink(copy)) {
       outcome->stoppedBySink = true;
       return false;
     }
   }
-  return true;
+  if (copies == 0 || added.empty()) return true;
+  return addedCopies(seen, copies, [&](const storage::AppointmentKey& k) {
+    return k.day >= within.first && k.day <= within.second && excluded.count(keyId(k)) == 0;
+  });
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ MOLVENDA_ICAL(struct icaldurationtype, icalproperty_get_duration, (const icalpro
 MOLVENDA_ICAL(struct icaltimetype, icalproperty_get_exdate, (const icalproperty* p), (p))
 MOLVENDA_ICAL(icalparameter*, icalproperty_get_first_parameter, (icalproperty * p, icalparameter_kind k), (p, k))
 MOLVENDA_ICAL(int, icalproperty_get_priority, (const icalproperty* p), (p))
+MOLVENDA_ICAL(struct icaldatetimeperiodtype, icalproperty_get_rdate, (const icalproperty* p), (p))
 MOLVENDA_ICAL(struct icaltimetype, icalproperty_get_recurrenceid, (const icalproperty* p), (p))
 MOLVENDA_ICAL(struct icalrecurrencetype, icalproperty_get_rrule, (const icalproperty* p), (p))
 MOLVENDA_ICAL(struct icaltriggertype, icalproperty_get_trigger, (const icalproperty* p), (p))

@@ -346,6 +346,25 @@ TEST_F(IcsTest, ExpansionLeavesOutExcludedAndChangedDates) {
   EXPECT_EQ(c.appointments[0].record.duration, 60);
 }
 
+// RDATE names dates of an event beyond DTSTART: each is an appointment of its own, the
+// ones of a series that is expanded within the period. Values in UTC (RDATE, EXDATE)
+// are instants whatever the zone of the start is.
+TEST_F(IcsTest, DatesOfRdateAreAppointmentsToo) {
+  const std::string text = calendarOf(
+      "BEGIN:VEVENT\r\nUID:r\r\nDTSTART;VALUE=DATE:20240105\r\nRDATE;VALUE=DATE:20240112,20240126\r\n"
+      "RDATE;VALUE=DATE:20240301\r\nDESCRIPTION:Kasse\r\nSUMMARY:Markt\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:s\r\nDTSTART;TZID=Europe/Berlin:20240102T100000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"
+      "RDATE;TZID=Europe/Berlin:20240120T150000,20240220T150000\r\nRDATE:20240123T090000Z\r\n"
+      "EXDATE:20240109T090000Z\r\nSUMMARY:Kurs\r\nEND:VEVENT\r\n");
+  Collected c = readIcs(text, Period{day(1, 1, 2024), day(31, 1, 2024)});
+  ASSERT_FALSE(c.outcome.failed()) << c.outcome.faults[0];
+  EXPECT_EQ(c.lines(), (std::vector<std::string>{"05.01.2024 --:-- Markt", "12.01.2024 --:-- Markt", "26.01.2024 --:-- Markt",
+                                                 "01.03.2024 --:-- Markt", "02.01.2024 10:00 Kurs", "20.01.2024 15:00 Kurs",
+                                                 "23.01.2024 10:00 Kurs"}));
+  ASSERT_GE(c.appointments.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_TRUE(c.appointments[i].shareNote) << i;  // the note of the event
+}
+
 TEST_F(IcsTest, SeriesWithoutPeriodOrOfHoursBringTheirFirstDate) {
   const std::string weekly = calendarOf(
       "BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20240101\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU\r\nSUMMARY:x\r\nEND:VEVENT\r\n"
