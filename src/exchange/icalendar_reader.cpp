@@ -479,8 +479,9 @@ bool EventReader::run(const ImportSink& sink) {
     }
     added.push_back(m.key);
   }
-  // Hands on a copy of the event for each added date that `take` accepts.
-  auto addedCopies = [&](std::set<std::string>& seen, std::size_t& copies, auto take) {
+  // Hands on a copy of the event for each added date that `take` accepts; `shared`: a
+  // copy of this event with its note was handed on before.
+  auto addedCopies = [&](std::set<std::string>& seen, std::size_t& copies, bool shared, auto take) {
     for (const storage::AppointmentKey& k : added) {
       if (!take(k) || !seen.insert(keyId(k)).second) continue;
       if (copies == options->maxCopiesPerSeries) {
@@ -489,7 +490,8 @@ bool EventReader::run(const ImportSink& sink) {
       }
       ImportedAppointment copy = a;
       copy.record.key = k;
-      copy.shareNote = copy.noteText.has_value();
+      copy.shareNote = shared;
+      shared = copy.noteText.has_value();
       ++copies;
       if (!sink(copy)) return outcome->stoppedBySink = true, false;
     }
@@ -516,7 +518,8 @@ bool EventReader::run(const ImportSink& sink) {
     // Dates of their own, however many: they are written out, not a rule.
     std::set<std::string> seen{keyId(a.record.key)};
     std::size_t copies = 1;
-    return addedCopies(seen, copies, [](const storage::AppointmentKey& k) { return k.day != calendar::noDate; });
+    return addedCopies(seen, copies, a.noteText.has_value(),
+                       [](const storage::AppointmentKey& k) { return k.day != calendar::noDate; });
   }
 
   icalrecurrencetype r = icalproperty_get_rrule(ruleProperty);
@@ -636,8 +639,8 @@ bool EventReader::run(const ImportSink& sink) {
       return false;
     }
   }
-  if (copies == 0 || added.empty()) return true;
-  return addedCopies(seen, copies, [&](const storage::AppointmentKey& k) {
+  if (added.empty()) return true;
+  return addedCopies(seen, copies, shared, [&](const storage::AppointmentKey& k) {
     return k.day >= within.first && k.day <= within.second && excluded.count(keyId(k)) == 0;
   });
 }

@@ -363,6 +363,14 @@ TEST_F(IcsTest, DatesOfRdateAreAppointmentsToo) {
                                                  "23.01.2024 10:00 Kurs"}));
   ASSERT_GE(c.appointments.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) EXPECT_TRUE(c.appointments[i].shareNote) << i;  // the note of the event
+  // A series without a date in the period: its added dates there, the first with a note of its own.
+  Collected later = readIcs(calendarOf("BEGIN:VEVENT\r\nUID:t\r\nDTSTART:20240105\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"
+                                       "RDATE:20240301,20240308\r\nDESCRIPTION:Notiz\r\nSUMMARY:Nachzügler\r\nEND:VEVENT\r\n"),
+                            Period{day(1, 3, 2024), day(31, 3, 2024)});
+  EXPECT_EQ(later.lines(), (std::vector<std::string>{"01.03.2024 --:-- Nachz\x81gler", "08.03.2024 --:-- Nachz\x81gler"}));
+  ASSERT_EQ(later.appointments.size(), 2u);
+  EXPECT_FALSE(later.appointments[0].shareNote);
+  EXPECT_TRUE(later.appointments[1].shareNote);
 }
 
 TEST_F(IcsTest, SeriesWithoutPeriodOrOfHoursBringTheirFirstDate) {
