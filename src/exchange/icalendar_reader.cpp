@@ -460,25 +460,38 @@ bool EventReader::run(const ImportSink& sink) {
       ++outcome->rulesNotTaken;
     }
   }
+  // Every value of a date list (EXDATE, RDATE) as a moment, in its own zone or else the
+  // start's; false for a zone known nowhere, which is the fault of its line.
+  auto eachDate = [&](icalproperty_kind kind, std::string_view name, auto valueOf, auto take) {
+    for (icalproperty* x = icalcomponent_get_first_property(event, kind); x != nullptr;
+         x = icalcomponent_get_next_property(event, kind)) {
+      std::string xz;
+      icaltimezone* z = zoneOf(x, calendar, unknown, xz);
+      if (unknown) return fail(name, "unbekannte Zeitzone " + platform::utf8ToCp437(xz));
+      const icaltimetype t = valueOf(x);
+      Moment m;
+      if (!icaltime_is_null_time(t) &&
+          momentOf(t, z != nullptr ? z : zone, m, z != nullptr ? namesZone(xz, systemZone) : ownZone))
+        take(t, m);
+    }
+    return true;
+  };
   // The dates RDATE adds to the event, in the order written.
   std::vector<storage::AppointmentKey> added;
-  for (icalproperty* x = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); x != nullptr;
-       x = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
-    std::string xz;
-    icaltimezone* z = zoneOf(x, calendar, unknown, xz);
-    if (unknown) return fail("RDATE", "unbekannte Zeitzone " + platform::utf8ToCp437(xz));
-    const icaldatetimeperiodtype v = icalproperty_get_rdate(x);
-    const icaltimetype t = icaltime_is_null_time(v.time) ? v.period.start : v.time;  // a PERIOD by its start
-    Moment m;
-    if (icaltime_is_null_time(t) ||
-        !momentOf(t, z != nullptr ? z : zone, m, z != nullptr ? namesZone(xz, systemZone) : ownZone))
-      continue;
-    if (t.is_date != start.is_date) {  // a date for a timed event keeps the event's time, and so on
-      m.key.hour = first.key.hour;
-      m.key.minute = first.key.minute;
-    }
-    added.push_back(m.key);
-  }
+  const bool rdatesRead = eachDate(
+      ICAL_RDATE_PROPERTY, "RDATE",
+      [](icalproperty* x) {
+        const icaldatetimeperiodtype v = icalproperty_get_rdate(x);
+        return icaltime_is_null_time(v.time) ? v.period.start : v.time;  // a PERIOD by its start
+      },
+      [&](const icaltimetype& t, Moment& m) {
+        if (t.is_date != start.is_date) {  // a date for a timed event keeps the event's time, and so on
+          m.key.hour = first.key.hour;
+          m.key.minute = first.key.minute;
+        }
+        added.push_back(m.key);
+      });
+  if (!rdatesRead) return false;
   // Hands on a copy of the event for each added date that `take` accepts; `shared`: a
   // copy of this event with its note was handed on before.
   auto addedCopies = [&](std::set<std::string>& seen, std::size_t& copies, bool shared, auto take) {
@@ -533,15 +546,10 @@ bool EventReader::run(const ImportSink& sink) {
   const char* uidText = icalcomponent_get_uid(event);
   const std::string uid = uidText != nullptr ? uidText : "";
   std::set<std::string> excluded;
-  for (icalproperty* x = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); x != nullptr;
-       x = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-    std::string xz;
-    icaltimezone* z = zoneOf(x, calendar, unknown, xz);
-    if (unknown) return fail("EXDATE", "unbekannte Zeitzone " + platform::utf8ToCp437(xz));
-    Moment m;
-    if (momentOf(icalproperty_get_exdate(x), z != nullptr ? z : zone, m, z != nullptr ? namesZone(xz, systemZone) : ownZone))
-      excluded.insert(keyId(m.key));
-  }
+  if (!eachDate(
+          ICAL_EXDATE_PROPERTY, "EXDATE", [](icalproperty* x) { return icalproperty_get_exdate(x); },
+          [&](const icaltimetype&, Moment& m) { excluded.insert(keyId(m.key)); }))
+    return false;
   if (auto o = overrides->find(uid); o != overrides->end()) excluded.insert(o->second.begin(), o->second.end());
 
   // A rule of ours with the same dates, where the dates do not depend on the zone.
