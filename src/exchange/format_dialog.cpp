@@ -32,13 +32,14 @@ std::optional<ExportKind> askExportKind() {
     using textui::Rect;
     textui::Dialog dialog(Rect(0, 0, 29, 10), "Dateiformat:");
     dialog.options |= textui::ofCentered;
+    dialog.helpCtx = hcExportFormat;
     auto* radio = dialog.insert(std::make_unique<textui::RadioButtons>(Rect(2, 2, 27, 6), entries()));
     dialog.insert(textui::okButton(Rect(3, 7, 13, 9)));
     dialog.insert(textui::backButton(Rect(15, 7, 25, 9)));
     radio->select();
     if (app->executeDialog(dialog) == textui::cmOK) chosen = radio->value;
   } else {
-    chosen = common::prompter().chooseWithLayout("Dateiformat:", "", entries(), common::ChoiceLayout{29, 10, 0});
+    chosen = common::prompter().chooseWithLayout("Dateiformat:", "", entries(), common::ChoiceLayout{29, 10, hcExportFormat});
   }
   if (chosen < 0 || chosen >= static_cast<int>(std::size(kinds))) return std::nullopt;
   return kinds[chosen];

@@ -27,9 +27,11 @@ class FormatDialogTest : public ::testing::Test {
 
 TEST_F(FormatDialogTest, OffersTheFourKindsWithOkAndBack) {
   std::vector<std::string> screen;
-  backend->pushAction([this, &screen] {
+  textui::HelpContext asked = textui::hcNoContext;
+  backend->pushAction([this, &screen, &asked] {
     app->redraw();
     screen = backend->lines(textui::Rect(25, 7, 54, 17));
+    asked = app->currentHelpCtx();
   });
   backend->pushKey(textui::kbDown);
   backend->pushKey(textui::kbEnter);
@@ -47,6 +49,7 @@ TEST_F(FormatDialogTest, OffersTheFourKindsWithOkAndBack) {
       "╚═══════════════════════════╝",
   };
   EXPECT_EQ(screen, expected);
+  EXPECT_EQ(asked, hcExportFormat);  // F1 and the status line's hint
 }
 
 TEST_F(FormatDialogTest, BackAndEscapeChooseNothing) {
