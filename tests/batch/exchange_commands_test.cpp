@@ -12,6 +12,7 @@
 #include "storage/file_settings.h"
 #include "storage/storage_status.h"
 #include "support/scoped_env.h"
+#include "support/host_files.h"
 #include "support/temp_drive.h"
 
 namespace batch {
@@ -149,13 +150,15 @@ TEST_F(ExchangeCommandsTest, ExportWritesTheNameAsTyped) {
   write("IN.TXT", "20240305,\"09:00\",\"Zahnarzt\"\r\n");
   ASSERT_EQ(run({"--import", "PRIVAT", "IN.TXT"}).code, 0);
   std::filesystem::create_directory(drive.host("Ablage"));
-  for (const std::string name : {"aus.txt", "Termine.ics", "liste.dbf", "Ablage/aus.txt", "roh.lst"}) {
+  for (const std::string name : {"aus.txt", "Termine.ics", "liste.dbf", "Ablage/aus.txt", "roh.lst", "tabelle.csv", "Daten.CSV"}) {
     Strings parameters{"--export", "PRIVAT", name};
     if (name.ends_with(".lst")) parameters.insert(parameters.end(), {"--format", "txt"});
     testing::BatchRun r = run(parameters);
     EXPECT_EQ(r.code, 0) << name << ": " << r.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(drive.host(name))) << name;
   }
+  // A .csv is the comma-separated text, as a spreadsheet expects it.
+  EXPECT_EQ(support::readHostFile(drive.host("tabelle.csv")), support::readHostFile(drive.host("aus.txt")));
   ASSERT_EQ(run({"--export", "PRIVAT", "kopie.tq7"}).code, 0);
   EXPECT_EQ(run({"--list", "kopie"}).out, run({"--list", "PRIVAT"}).out);
 }
