@@ -80,13 +80,14 @@ remind PRIVAT --once
 rm -f "$state"
 remind PRIVAT --once --command ./nirgends "%TERMIN"
 [[ "$code" == 0 && "$err" == "Programm ./nirgends: Datei nicht gefunden!" ]] || e2e_fail "missing command: exit $code, err '$err'"
-# A command that hangs is stopped at its limit of ten seconds (here faked seconds, a
-# thousand to the real one) and said; the watcher goes on and counts it as given.
+# A command that hangs is stopped at its limit of ten seconds (here faked seconds, ten
+# to the real one, so that even a busy machine has started the script by then) and
+# said; the watcher goes on and counts it as given.
 rm -f "$state"
 printf '#!/bin/sh\necho begun >>hang.txt\nexec sleep 3600\n' >hang.sh
 chmod +x hang.sh
 set +e
-out=$(faketime -f "@$when x1000" "$MOLVENDA_BIN" --remind PRIVAT --once --command ./hang.sh </dev/null 2>"$E2E_TMP/err")
+out=$(faketime -f "@$when x10" "$MOLVENDA_BIN" --remind PRIVAT --once --command ./hang.sh </dev/null 2>"$E2E_TMP/err")
 code=$?
 set -e
 err=$(cat "$E2E_TMP/err")
