@@ -31,14 +31,14 @@ namespace {
 
 void showError(std::string_view text) { common::messageBox(common::MessageKind::error, text, {}, common::buttonOK); }
 
-// A whole decimal number (an optional "-" and digits, blanks around it ignored).
+// A whole decimal number (an optional "-" or "+" and digits, blanks around it ignored).
 std::optional<long> wholeNumber(const std::string& text) {
   std::size_t a = text.find_first_not_of(' ');
   if (a == std::string::npos) return std::nullopt;
   std::size_t b = text.find_last_not_of(' ');
   std::string_view s(text.data() + a, b - a + 1);
   bool negative = s.front() == '-';
-  if (negative) s.remove_prefix(1);
+  if (negative || s.front() == '+') s.remove_prefix(1);
   if (s.empty() || s.size() > 9) return std::nullopt;
   long v = 0;
   for (char c : s) {

@@ -257,6 +257,8 @@ TEST_F(RecurrenceDialogsTest, InvalidEntriesKeepTheDialogOpenAndChangeNothing) {
       {F::dateWeekday, {}, "0", {}, "", "Datum: ungültige Eingabe (1 - 31)"},
       {F::holiday, {}, "100", {}, "", "Abstand: ungültige Eingabe (-99 - +99)"},
       {F::holiday, {}, "-", {}, "", "Abstand: ungültige Eingabe (-99 - +99)"},
+      {F::holiday, {}, "+", {}, "", "Abstand: ungültige Eingabe (-99 - +99)"},
+      {F::holiday, {}, "+-5", {}, "", "Abstand: ungültige Eingabe (-99 - +99)"},
       {F::daily, {}, "1", {kbAltU, kbAltZ}, "x", "Anzahl Wiedervorlagen: ungültige Eingabe (0 - 999)"},
       {F::daily, {}, "1", {kbAltU, kbAltZ}, "-1", "Anzahl Wiedervorlagen: ungültige Eingabe (0 - 999)"},
   };
@@ -363,6 +365,23 @@ TEST_F(RecurrenceDialogsTest, HolidayRuleBytes) {
   EXPECT_EQ(b[11], 'O');                 // the holiday: kind, value, reserved, weekday
   EXPECT_EQ(static_cast<std::int16_t>(b[12] | (b[13] << 8)), -2);
   EXPECT_EQ(r.holidayDistance(), 10);
+}
+
+// The holiday dialog names its limits "-99 - +99": a distance typed with its sign, as
+// the message shows it, is taken like one without.
+TEST_F(RecurrenceDialogsTest, DistanceTypedWithItsSign) {
+  const std::pair<const char*, int> cases[] = {{"+99", 99}, {"+5", 5}, {"-99", -99}, {"7", 7}};
+  for (auto [typed, distance] : cases) {
+    SCOPED_TRACE(typed);
+    RecurrenceRule r;
+    type(typed);
+    keys({kbEnter});
+    EXPECT_TRUE(run(F::holiday, r));
+    EXPECT_THAT(messages(), ::testing::IsEmpty());
+    EXPECT_EQ(r.kind, 10);
+    EXPECT_EQ(r.holidayDistance(), distance);
+    script.clear();
+  }
 }
 
 TEST_F(RecurrenceDialogsTest, YearlyTakesDayAndMonthFromTheCalendar) {
