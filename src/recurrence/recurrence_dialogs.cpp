@@ -511,11 +511,13 @@ class YearlyDialog : public RecurrenceDialog {
 
  private:
   // The calendar goes to the rule's day and month in the year of its current date,
-  // or the following year, or the previous one, where that date exists.
+  // or the following year, or the previous one, where that date exists; 29 February
+  // between common years goes on to the next leap year (at most eight years on), so
+  // that the date shown, and stored on "O~k~", is the rule's own.
   void presetDate(int day, int month) {
     int d = 0, m = 0, y = 0;
     main_.getCurrentDate(d, m, y);
-    for (int year : {y, y + 1, y - 1}) {
+    for (int year : {y, y + 1, y - 1, y + 2, y + 3, y + 4, y + 5, y + 6, y + 7, y + 8}) {
       if (main_.isValidDate(day, month, year)) {
         main_.setCurrentDate(day, month, year);
         return;

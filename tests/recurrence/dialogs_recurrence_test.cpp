@@ -410,6 +410,28 @@ TEST_F(RecurrenceDialogsTest, YearlyTakesDayAndMonthFromTheCalendar) {
   EXPECT_EQ(d, 12);
 }
 
+// A birthday on 29 February opened in a year whose neighbours are common years too:
+// the calendar goes to the nearest leap year, so that "O~k~" for a changed count
+// keeps the day instead of storing the calendar's date of today.
+TEST_F(RecurrenceDialogsTest, YearlyOn29FebruaryFromAYearBetweenCommonYears) {
+  const int years[][2] = {{2026, 2028}, {2022, 2024}, {1899, 1904}};  // 1900 is a common year
+  for (const auto& [from, leapYear] : years) {
+    SCOPED_TRACE(from);
+    main->setCurrentDate(26, 12, from);
+    RecurrenceRule birthday = ruleOf(7, 29, 2, 1, 5);
+    keys({kbAltZ});
+    type("7");
+    keys({kbEnter});
+    EXPECT_TRUE(run(F::yearly, birthday));
+    EXPECT_EQ(birthday.p1, 29);
+    EXPECT_EQ(birthday.p2, 2);
+    EXPECT_EQ(birthday.count, 7);
+    int d = 0, m = 0, y = 0;
+    main->getCurrentDate(d, m, y);
+    EXPECT_EQ(y, leapYear);
+  }
+}
+
 // A month view as the calendar views provide it: 22 by 8 cells; a key moves its
 // calendar a week on.
 class WeekStepper : public View {
