@@ -49,13 +49,19 @@ void saveCalendarAsCommand(MainApplication& application) {
     std::string absolute;
     if (platform::makeAbsolute(fileName, absolute) == platform::dosOk) fileName = absolute;
   }
+  const std::string previous = c->fileName();
   c->setFileName(fileName);
   // The windows of the calendar take the new name into their titles.
   calendar_views::announce(calendar_views::cmCalendarChanged, c);
-  if (calendar::saveCalendar(*c, false))
+  if (calendar::saveCalendar(*c, false)) {
     common::prompter().showMessage(common::MessageKind::information,
                                    std::string("\x03" "Kalender "_cp) + c->fileName() + " wurde gespeichert!",
                                    common::buttonOK);
+    return;
+  }
+  // Nothing was written under the new name: the calendar stays the file it came from.
+  c->setFileName(previous);
+  calendar_views::announce(calendar_views::cmCalendarChanged, c);
 }
 
 }  // namespace app

@@ -213,6 +213,31 @@ TEST_F(DialogTest, CalendarWindowsTakeTheNameTheCalendarIsSavedUnder) {
   EXPECT_NE(screenText().find(name + " (B)"), std::string::npos) << "the frame shows the new title\n" << screenText();
 }
 
+// A save under a name that cannot be written leaves the calendar with the file it
+// came from: its windows, a later "Speichern" and the desktop file still mean that one.
+TEST_F(DialogTest, CalendarSavedUnderAnUnwritableNameKeepsItsFile) {
+  std::filesystem::copy_file(std::string(MOLVENDA_PROGRAM_DIR) + "/ENGLAND.CX3", work.host("ENGLAND.CX3"));
+  calendar::CalendarDefinition* cal = app->calendars.addCalendar(calendar::openCalendarFile(work.dos("ENGLAND.CX3")));
+  ASSERT_NE(cal, nullptr);
+  auto open = [this](std::unique_ptr<Window> w) { return app->openWindow(std::move(w)); };
+  Window* calendarWindow = calendar_views::openCalendarWindow(*cal, {1, 1}, open);
+  ASSERT_NE(calendarWindow, nullptr);
+  const std::string original = cal->fileName();
+  cal->setModified(true);
+  common::DialogPrompter dialogs;
+  common::ScopedPrompter installed(dialogs);
+  command(cmSaveCalendarAs);  // the only calendar: no choice
+  backend->pushText(work.dos("FEHLT\\NEU.CX3"));
+  backend->pushKey(kbEnter);
+  backend->pushAction([&] { EXPECT_NE(screenText().find("Pfad nicht"), std::string::npos) << screenText(); });
+  backend->pushKey(kbEsc);  // no retry
+  play();
+  EXPECT_FALSE(std::filesystem::exists(work.host("FEHLT")));
+  EXPECT_EQ(cal->fileName(), original);
+  EXPECT_TRUE(cal->isModified()) << "the changes are still unsaved";
+  EXPECT_EQ(calendarWindow->title, original + " (K)");
+}
+
 // "Jährlich" in the program: the month sheet of the main calendar with its navigation
 // line on the bottom frame, the dialog 22 + 37 columns wide and 19 lines high.
 TEST_F(DialogTest, YearlyRecurrenceShowsTheMonthSheetOfTheMainCalendar) {
