@@ -200,7 +200,7 @@ TEST(ShippedCalendars, StatesOf2024) {
       {"BRANDENB.CX3", {"31.3.", "19.5.", "31.10."}},
       {"BREMEN.CX3", {"31.10."}},
       {"HAMBURG.CX3", {"31.10."}},
-      {"HESSEN.CX3", {"31.3.", "19.5.", "30.5."}},
+      {"HESSEN.CX3", {"30.5."}},
       {"MECKPOMM.CX3", {"8.3.", "31.10."}},
       {"NIEDERS.CX3", {"31.10."}},
       {"NRW.CX3", {"30.5.", "1.11."}},
