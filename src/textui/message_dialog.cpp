@@ -7,6 +7,7 @@
 #include "textui/application.h"
 #include "textui/button.h"
 #include "textui/control_commands.h"
+#include "textui/desktop.h"
 #include "textui/dialog_data.h"
 #include "textui/input_line.h"
 #include "textui/label.h"
@@ -61,7 +62,16 @@ Command messageDialog(std::string title, std::string_view text, unsigned buttons
   int n = 0;
   for (unsigned b = buttons & (mbYes | mbNo | mbOK | mbCancel); b != 0; b &= b - 1) ++n;
   int width = std::max(kMessageWidth, n * kButtonWidth + (n - 1) * kButtonGap + 4);
-  auto d = makeMessageDialog(Rect(0, 0, width, kMessageHeight), std::move(title), text, buttons, true);
+  // A text longer than the box's four lines (a long path in a file error) makes the box
+  // taller, up to the desktop's height, so that the question at its end stays in sight.
+  int height = kMessageHeight;
+  const int textRows = static_cast<int>(layoutText(text, width - 5).size());
+  if (textRows > kMessageHeight - 5) {
+    height = textRows + 5;
+    if (Application* app = Application::current(); app != nullptr && app->desktop() != nullptr)
+      height = std::min(height, std::max(kMessageHeight, app->desktop()->size().y));
+  }
+  auto d = makeMessageDialog(Rect(0, 0, width, height), std::move(title), text, buttons, true);
   return runDialog(*d);
 }
 

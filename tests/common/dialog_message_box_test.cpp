@@ -140,6 +140,22 @@ TEST_F(MessageBoxTest, FileErrorDialogRetriesOnlyOnYes) {
   }
 }
 
+// A long path fills more than the box's four lines of text: the box grows, and the
+// question and the buttons stay in sight instead of being pushed out of it.
+TEST_F(MessageBoxTest, AFileErrorWithALongPathKeepsItsQuestionInSight) {
+  ScopedPrompter installed(dialogs);
+  const std::string name = "C:\\" + std::string(150, 'A') + "\\X.CX3";
+  std::string screen;
+  backend->pushAction([&] {
+    for (const std::string& row : box(0, 25, 0, 80)) screen += row + "\n";
+  });
+  backend->pushKey(kbEnter);
+  EXPECT_EQ(prompter().reportFileError(name, 3), retryAnswer);
+  EXPECT_NE(screen.find("Wiederholen?"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Zurück"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("X.CX3"), std::string::npos) << screen;
+}
+
 TEST_F(MessageBoxTest, RetryLoopRepeatsTheOperationWhileTheUserSaysYes) {
   ScopedPrompter installed(dialogs);
   int tries = 0;
