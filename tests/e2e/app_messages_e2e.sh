@@ -14,9 +14,8 @@ e2e_wait_for "Ungültiger Parameter! (/q)"
 e2e_keys Enter
 e2e_wait_for "(101)"
 e2e_keys Enter
-sleep 0.3
-screen=$(e2e_screen)
-grep -qF "Achtung" <<<"$screen" && e2e_fail "a message is still open"
+e2e_wait_gone "Achtung"
+e2e_settled | grep -qF "Achtung" && e2e_fail "a message is still open"
 e2e_wait_for "Alt-X Exit"
 e2e_keys M-x
 code=$(e2e_wait_exit 10)
