@@ -4,10 +4,13 @@
 
 #include "appointments/appointment_store.h"
 #include "appointments/loaded_files.h"
+#include "platform/dos_file.h"
 
 namespace appointments {
 
 namespace {
+
+constexpr std::size_t storedNameLength = 79;
 
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -68,7 +71,7 @@ void writeListFields(const ListStoredForm& form, std::vector<std::uint8_t>& out)
   out.push_back(form.withPreview ? 1 : 0);
   put16(out, static_cast<std::uint16_t>(form.previewDays));
   out.push_back(form.withPast ? 1 : 0);
-  putString(out, form.dataName, 79);
+  putString(out, form.dataName, storedNameLength);
 }
 
 std::optional<ListStoredForm> readListFields(std::span<const std::uint8_t> in) {
@@ -84,7 +87,7 @@ std::optional<ListStoredForm> readListFields(std::span<const std::uint8_t> in) {
   f.withPreview = in[270] != 0;
   f.previewDays = static_cast<std::int16_t>(get16(in, 271));
   f.withPast = in[273] != 0;
-  f.dataName = getString(in, 274, 79);
+  f.dataName = getString(in, 274, storedNameLength);
   return f;
 }
 
@@ -95,6 +98,12 @@ bool restoreList(const ListStoredForm& form, AppointmentList& list) {
   list.withPreview = form.withPreview;
   list.previewDays = form.previewDays;
   list.withPast = form.withPast;
+  // A name that fills the whole field may have been cut when it was stored (an
+  // absolute name can be longer): it is taken only when it names a file that is
+  // there, so that a cut name never asks to make a new, empty file.
+  if (form.dataName.size() >= storedNameLength && loadedFiles().find(form.dataName) == nullptr &&
+      !platform::isExistingFile(form.dataName))
+    return false;
   list.file = loadedFiles().findOrOpenFile(form.dataName);
   if (list.file == nullptr) return false;
   return loadPeriod(list, form.fromDay, form.toDay, form.textPattern, form.ignoreCase);

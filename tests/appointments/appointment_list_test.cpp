@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "appointments/list_stored_form.h"
 #include "appointments_fixture.h"
 #include "common/search_pattern.h"
+#include "platform/dos_file.h"
 
 namespace appointments {
 namespace {
@@ -145,6 +147,39 @@ TEST_F(RestoreListTest, ReloadsThePeriodFromTheFileByName) {
   EXPECT_EQ(list.at(1).record.text, "Zahnarzt");
   EXPECT_EQ(list.file, loadedFiles().find(name));
   EXPECT_EQ(ListStoredForm::of(list), f);
+}
+
+// A file whose absolute name does not fit the 79 characters of the stored form comes
+// back with a cut name: the window is not restored, and no file is made under the cut
+// name (the question "Neue Datei anlegen?" answered "~J~a" made an empty one).
+TEST_F(RestoreListTest, ANameCutToTheFieldOpensNothing) {
+  const std::string dir = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\\ABCDEFGHIJKLMNOPQRSTUVWXYZ\\ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::filesystem::create_directories(drive.host("ABCDEFGHIJKLMNOPQRSTUVWXYZ/ABCDEFGHIJKLMNOPQRSTUVWXYZ/"
+                                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  name = drive.dos(dir + "\\LANG.TQ7");
+  ASSERT_GT(name.size(), 79u);
+  openFile();
+  put(day(5, 3, 1993), 9, 0, "Arzt");
+  storage::commitAppointmentFile(*file, true);
+  file.reset();
+
+  ListStoredForm f;
+  f.dataName = name;
+  std::vector<std::uint8_t> bytes;
+  writeListFields(f, bytes);
+  const std::string cut = readListFields(bytes)->dataName;
+  ASSERT_EQ(cut.size(), 79u);
+
+  for (int answer : {common::cmYes, common::cmNo}) {
+    script.clear();
+    script.answer(answer);
+    AppointmentList list;
+    EXPECT_FALSE(restoreList(*readListFields(bytes), list));
+    EXPECT_EQ(list.file, nullptr);
+    EXPECT_TRUE(script.questions().empty()) << script.questions()[0].text;
+    EXPECT_FALSE(platform::isExistingFile(cut));
+    EXPECT_FALSE(platform::isExistingFile(cut + ".TQ7"));
+  }
 }
 
 TEST(AppointmentListTest, NoticesOfItsFileAndPeriodOnly) {
