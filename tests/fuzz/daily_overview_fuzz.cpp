@@ -16,29 +16,12 @@
 
 #include "calendar/calendar_set.h"
 #include "calendar/gregorian_calendar.h"
+#include "fuzz_input.h"
 #include "printing/daily_overview.h"
 #include "printing/print_settings.h"
 #include "printing/printer.h"
 
 namespace {
-
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::int16_t word() { return static_cast<std::int16_t>(byte() | (byte() << 8)); }
-  std::string name() {
-    std::size_t length = byte() % 40;
-    std::string s;
-    while (length-- > 0 && at_ < size_) s += static_cast<char>(data_[at_++]);
-    return s;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 // Far above what a week prints with any settings the dialogs accept (a few MB with
 // every margin at 99 and one line per page), far below what the runaway head wrote.
@@ -53,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint8_t* field : {&s.overviewLeftMargin, &s.overviewTopMargin, &s.overviewBottomMargin,
                               &s.headBlankLines, &s.dayBlankLines, &s.leftIndent})
     *field %= 100;
-  Input in(data + printing::printSettingsSize, size - printing::printSettingsSize);
+  fuzz::FuzzInput in(data + printing::printSettingsSize, size - printing::printSettingsSize);
 
   auto main = std::make_unique<calendar::GregorianCalendar>();
   main->makeEmptyDefinition();
@@ -63,17 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int m = 1; m <= 12; ++m) main->setMonthName(m, months[m - 1]);
   const char* weekdays[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
   for (int w = 0; w < 7; ++w) main->setWeekdayName(w, weekdays[w]);
-  for (int i = 0, rules = in.byte() % 8; i < rules; ++i) {
-    calendar::HolidayRule r;
-    r.rule.active = in.byte() & 1;
-    r.rule.firstYear = in.word();
-    r.rule.lastYear = in.word();
-    r.rule.kind = "DWOAS?"[in.byte() % 6];
-    r.rule.value = in.word();
-    r.rule.weekday = in.byte();
-    r.name = in.name();
-    main->appendRule(std::move(r));
-  }
+  for (int i = 0, rules = in.byte() % 8; i < rules; ++i) main->appendRule(in.holidayRule(39));
   const calendar::DayNumber first = main->firstDayNumber(), last = main->lastDayNumber();
   const calendar::DayNumber from = first + static_cast<std::uint16_t>(in.word()) * 16 % (last - first + 1);
   const calendar::DayNumber to = std::min(last, from + in.byte() % 7);

@@ -12,32 +12,10 @@
 #include <vector>
 
 #include "calendar/gregorian_calendar.h"
+#include "fuzz_input.h"
 #include "printing/print_settings.h"
 #include "printing/printer.h"
 #include "printing/year_calendar_job.h"
-
-namespace {
-
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::int16_t word() { return static_cast<std::int16_t>(byte() | (byte() << 8)); }
-  // A name of up to 255 bytes: a length byte, then the bytes that are there.
-  std::string name() {
-    std::size_t length = byte();
-    std::string s;
-    while (length-- > 0 && at_ < size_) s += static_cast<char>(data_[at_++]);
-    return s;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static printing::Printer* printer = [] {
@@ -53,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // margin of 255 lines of 255 blanks takes seconds); small ones keep the runs fast.
   settings.yearLeftMargin %= 8;
   settings.yearTopMargin %= 8;
-  Input in(data + printing::printSettingsSize, size - printing::printSettingsSize);
+  fuzz::FuzzInput in(data + printing::printSettingsSize, size - printing::printSettingsSize);
 
   calendar::GregorianCalendar cal;
   const int months = 1 + in.byte() % 13, weekdays = 1 + in.byte() % 10, rules = in.byte() % 12;
@@ -61,17 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < months; ++i) monthNames.push_back(in.name());
   for (int i = 0; i < weekdays; ++i) weekdayNames.push_back(in.name());
   std::vector<calendar::HolidayRule> holidayRules;
-  for (int i = 0; i < rules; ++i) {
-    calendar::HolidayRule r;
-    r.rule.active = in.byte() & 1;
-    r.rule.firstYear = in.word();
-    r.rule.lastYear = in.word();
-    r.rule.kind = "DWOAS?"[in.byte() % 6];
-    r.rule.value = in.word();
-    r.rule.weekday = in.byte();
-    r.name = in.name();
-    holidayRules.push_back(std::move(r));
-  }
+  for (int i = 0; i < rules; ++i) holidayRules.push_back(in.holidayRule());
   cal.assignDefinition(calendar::CalendarHeader{}, std::move(weekdayNames), std::move(monthNames),
                        std::move(holidayRules));
   const int year = 1500 + static_cast<std::uint16_t>(in.word()) % 1000;
