@@ -5,7 +5,6 @@
 // appointments were exported, 1 when there were none, 2 for a fault. A file for
 // other programs gets the name as typed; a copy (.TQ7 and its .TDX) the program's
 // own upper-case names.
-#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,17 +23,6 @@
 namespace batch {
 
 namespace {
-
-// A script asking for a .csv means the comma-separated text, as spreadsheets call it
-// (the program's own extension for it is .TXT).
-bool hasCsvExtension(std::string_view name) {
-  const std::size_t dot = name.find_last_of('.');
-  const std::size_t directory = name.find_last_of("/\\");
-  if (dot == std::string_view::npos || (directory != std::string_view::npos && directory > dot)) return false;
-  std::string extension(name.substr(dot));
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".CSV";
-}
 
 // The absolute name of `name` with its letters as typed ("aus.txt" stays lower case,
 // where common::absolutePath gives "C:\\...\\AUS.TXT").
@@ -63,7 +51,9 @@ int runExportCommand(BatchContext& context, const BatchOptions& options) {
   if (options.format == "txt") kind = exchange::ExportKind::commaSeparated;
   if (options.format == "ics") kind = exchange::ExportKind::icalendar;
   if (!kind) kind = exchange::exportKindOfName(options.otherFile);
-  if (!kind && hasCsvExtension(options.otherFile)) kind = exchange::ExportKind::commaSeparated;
+  // A script asking for a .csv means the comma-separated text, as spreadsheets call it
+  // (the program's own extension for it is .TXT).
+  if (!kind && common::extensionOf(options.otherFile) == ".CSV") kind = exchange::ExportKind::commaSeparated;
   if (!kind) {
     context.output.message("Dateiformat unbekannt: --format tq7, txt, dbf oder ics angeben!");
     return batchFailed;

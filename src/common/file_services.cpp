@@ -1,5 +1,7 @@
 #include "common/file_services.h"
 
+#include <cctype>
+
 #include "common/german_upper_case.h"
 #include "common/prompter.h"
 #include "platform/directory.h"
@@ -46,6 +48,15 @@ bool hasExtension(std::string_view name) {
   std::string_view last = name.substr(lastComponentStart(name));
   std::size_t dot = last.rfind('.');
   return dot != std::string_view::npos && dot > 0 && last != "..";
+}
+
+std::string extensionOf(std::string_view name) {
+  std::string_view last = name.substr(lastComponentStart(name));
+  std::size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string ext(last.substr(dot));
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
 }
 
 std::string withExtension(std::string_view name, std::string_view extension) {

@@ -25,6 +25,9 @@ std::string programDirectory();
 
 // True when the last component of a name has an extension.
 bool hasExtension(std::string_view name);
+// The extension of the last component in capitals, with its dot (".TXT"); empty
+// without one.
+std::string extensionOf(std::string_view name);
 // The name with its extension replaced (extension given with its dot: ".BAK").
 std::string withExtension(std::string_view name, std::string_view extension);
 

@@ -32,16 +32,6 @@ namespace exchange {
 
 namespace {
 
-std::string extensionOf(std::string_view name) {
-  std::size_t slash = name.find_last_of("\\/:");
-  std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos) return {};
-  std::string ext(last.substr(dot));
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
-
 // Walks the source's appointments from `from` to `to` in key order. False when a
 // read was given up.
 template <class Visit>
@@ -91,7 +81,7 @@ ExportResult exportWholeFile(storage::AppointmentFile& source, std::string_view 
 }  // namespace
 
 std::optional<ExportKind> exportKindOfName(std::string_view name) {
-  const std::string ext = extensionOf(name);
+  const std::string ext = common::extensionOf(name);
   if (ext == ".TQ7") return ExportKind::appointmentFile;
   if (ext == ".DBF") return ExportKind::dbase;
   if (ext == ".TXT") return ExportKind::commaSeparated;
