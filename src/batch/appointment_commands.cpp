@@ -1,8 +1,6 @@
 // --today and --list: an appointment file, looked for like one named with "/h",
 // after MV4.CFG (and the --config file) and their calendars, exactly as the program
 // starts; the lists are built and shown by the list windows' own functions.
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +17,6 @@
 #include "notes/note_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "platform/dos_names.h"
 
 namespace batch {
 
@@ -42,11 +39,6 @@ bool printList(BatchContext& context, const appointments::AppointmentList& list,
   return context.prompter.reported() == reportedBefore;
 }
 
-bool writableOnDisk(const std::string& dosName) {
-  std::string host;
-  return platform::hostPathOf(dosName, host) == platform::dosOk && ::access(host.c_str(), W_OK) == 0;
-}
-
 // Carrying series on writes the data file, its index and copies made beside them at
 // opening. A file the user may not write (an installed demo, a colleague's file on a
 // share) is listed as it stands instead of failing with "Dateizugriff verweigert!".
@@ -56,8 +48,8 @@ bool mayCarryOn(BatchContext& context, const BatchOptions& options) {
   if (found.empty() || !platform::isExistingFile(found)) return true;
   const std::string index = common::withExtension(found, ".TDX");
   const std::string directory = found.substr(0, found.rfind('\\') + 1);
-  return writableOnDisk(found) && (!platform::isExistingFile(index) || writableOnDisk(index)) &&
-         (directory.empty() || writableOnDisk(directory));
+  return platform::isWritable(found) && (!platform::isExistingFile(index) || platform::isWritable(index)) &&
+         (directory.empty() || platform::isWritable(directory));
 }
 
 }  // namespace

@@ -364,6 +364,11 @@ DosError getFileSize(std::string_view dosName, std::uint64_t& bytes) {
   return dosOk;
 }
 
+bool isWritable(std::string_view dosName) {
+  std::string host;
+  return hostPathOf(dosName, host) == dosOk && ::access(host.c_str(), W_OK) == 0;
+}
+
 bool isExistingFile(std::string_view dosName) {
   std::string host;
   HostEntry last;

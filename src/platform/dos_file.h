@@ -122,6 +122,8 @@ DosError setFileTime(std::string_view dosName, const FileTime& time);
 DosError getFileSize(std::string_view dosName, std::uint64_t& bytes);
 bool isExistingFile(std::string_view dosName);
 bool isExistingDirectory(std::string_view dosName);
+// The user may write the file or directory (make and remove files in it).
+bool isWritable(std::string_view dosName);
 
 // Reads or writes a whole file (convenience for small files: configuration, calendars).
 // A file too big for the memory gives dosNotEnoughMemory.

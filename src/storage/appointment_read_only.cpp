@@ -16,7 +16,6 @@
 #include "common/prompter.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
-#include "platform/dos_names.h"
 #include "storage/appointment_file.h"
 #include "storage/appointment_support.h"
 #include "storage/btree_search.h"
@@ -34,17 +33,11 @@ using platform::DosFile;
 
 constexpr std::size_t recordsPerCopy = 256;
 
-bool writableOnDisk(std::string_view dosName) {
-  std::string host;
-  if (platform::hostPathOf(dosName, host) != platform::dosOk) return false;
-  return ::access(host.c_str(), W_OK) == 0;
-}
-
 // The directory and the index can be written, so that a new index can replace it.
 bool replacePossible(const AppointmentFile& file) {
   std::string directory = file.dataName.substr(0, file.dataName.rfind('\\') + 1);
-  if (platform::isExistingFile(file.indexName) && !writableOnDisk(file.indexName)) return false;
-  return directory.empty() || writableOnDisk(directory);
+  if (platform::isExistingFile(file.indexName) && !platform::isWritable(file.indexName)) return false;
+  return directory.empty() || platform::isWritable(directory);
 }
 
 bool sameSignature(std::span<const std::uint8_t> header, const Signature& s) {
