@@ -62,10 +62,8 @@ ConfigFileText readConfigFileText(std::string_view fullName) {
   file.close();
 
   // A file written by a modern editor may be UTF-8; the program works in CP437.
-  // Some editors put a byte order mark in front, which belongs to no line.
-  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-  const bool marked = bytes.starts_with(byteOrderMark);
-  if (marked) bytes.erase(0, byteOrderMark.size());
+  const bool marked = bytes.starts_with(platform::utf8ByteOrderMark);
+  if (marked) bytes.erase(0, platform::utf8ByteOrderMark.size());
   std::size_t lf = bytes.find('\n');
   text.crlf = lf == std::string::npos || (lf > 0 && bytes[lf - 1] == '\r');
   text.utf8 = marked || platform::looksLikeUtf8(bytes);

@@ -113,7 +113,7 @@ ReadOutcome readCsv(std::string_view bytes, const ImportSink& sink) {
   ReadOutcome outcome;
   // A DOS end-of-file mark ends the text.
   if (std::size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // UTF-8, marked by an editor
+  if (bytes.starts_with(platform::utf8ByteOrderMark)) bytes.remove_prefix(platform::utf8ByteOrderMark.size());
   const bool utf8 = platform::looksLikeUtf8(bytes);
   std::size_t i = 0;
   int line = 0;

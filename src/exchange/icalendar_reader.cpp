@@ -659,7 +659,7 @@ ReadOutcome readIcalendar(std::string_view bytes, const IcsReadOptions& options,
   ReadOutcome outcome;
   icalerror_set_errors_are_fatal(0);
   std::string text(bytes);
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  if (text.starts_with(platform::utf8ByteOrderMark)) text.erase(0, platform::utf8ByteOrderMark.size());
   // Text that is not UTF-8 at all is taken byte by byte as code page 437.
   if (!platform::looksLikeUtf8(text)) {
     bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exchange/exchange_dates.h"
+#include "platform/cp437.h"
 #include "storage/file_settings.h"
 #include "storage/record_file.h"
 
@@ -13,7 +14,6 @@ namespace exchange {
 namespace {
 
 constexpr std::size_t probeSize = 100;
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool signatureAt(const std::array<unsigned char, probeSize>& b, const storage::Signature& s) {
   return std::memcmp(b.data() + storage::headerSignatureOffset, s.data(), s.size()) == 0;
@@ -22,7 +22,7 @@ bool signatureAt(const std::array<unsigned char, probeSize>& b, const storage::S
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool beginsWithCalendar(std::string_view text) {
-  if (text.starts_with(utf8ByteOrderMark)) text.remove_prefix(utf8ByteOrderMark.size());
+  if (text.starts_with(platform::utf8ByteOrderMark)) text.remove_prefix(platform::utf8ByteOrderMark.size());
   while (!text.empty() && (text.front() == '\r' || text.front() == '\n' || text.front() == ' ')) text.remove_prefix(1);
   constexpr std::string_view begin = "BEGIN:VCALENDAR";
   if (text.size() < begin.size()) return false;
@@ -46,7 +46,7 @@ ImportKind detectImportKind(std::string_view firstBytes) {
   if ((b[0] == 3 || b[0] == 131 || b[0] == 139) && dayOfDate(b[3], b[2], 1900 + b[1]) != 0)
     return ImportKind::dbase;
   // A comma-separated text, also after the byte-order mark an editor may have put before it.
-  const std::size_t at = std::memcmp(b.data(), utf8ByteOrderMark.data(), utf8ByteOrderMark.size()) == 0 ? 3 : 0;
+  const std::size_t at = std::memcmp(b.data(), platform::utf8ByteOrderMark.data(), platform::utf8ByteOrderMark.size()) == 0 ? platform::utf8ByteOrderMark.size() : 0;
   bool digits = true;
   for (std::size_t i = at; i < at + 8; ++i) digits = digits && isDigit(b[i]);
   if (digits && b[at + 8] == ',' && b[at + 9] == '"') return ImportKind::commaSeparated;

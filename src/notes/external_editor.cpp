@@ -16,7 +16,6 @@ namespace notes {
 
 namespace {
 
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 void error(std::string_view text) {
   common::prompter().showMessage(common::MessageKind::error, text, common::buttonOK);
@@ -74,8 +73,8 @@ EditorCopy toEditorText(std::string_view note, bool utf8) {
 
 std::string fromEditorText(std::string_view bytes, bool dropFinalLineEnd) {
   std::string text;
-  bool marked = bytes.starts_with(utf8ByteOrderMark);
-  if (marked) bytes.remove_prefix(utf8ByteOrderMark.size());
+  bool marked = bytes.starts_with(platform::utf8ByteOrderMark);
+  if (marked) bytes.remove_prefix(platform::utf8ByteOrderMark.size());
   if (marked || platform::looksLikeUtf8(bytes))
     text = platform::utf8ToCp437(bytes);
   else

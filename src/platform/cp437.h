@@ -136,6 +136,9 @@ void appendUtf8(std::string& out, char32_t cp);
 // True when the text is valid UTF-8 and contains at least one non-ASCII character.
 bool looksLikeUtf8(std::string_view text);
 
+// The mark some editors put before a UTF-8 text; it belongs to no line of it.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace platform
 
 template <platform::cp437_detail::FixedString S>
